@@ -1,0 +1,25 @@
+// Run-time errors: every operation that finds a bad argument or a failed
+// system call raises one here, with its number and detail code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace bomp::frame {
+
+// Raises a run-time error: records it, reports it and ends the run through
+// EndRun (which does not return). Returns only when it has no effect: for
+// number 0, and while a report is under way or the run is ending. Callers
+// therefore return right after it.
+void RaiseRuntimeError(std::int16_t number, std::uint32_t detail);
+
+struct RaisedError {
+  std::int16_t number = 0;
+  std::uint32_t detail = 0;
+  std::uint16_t statement = 0;
+};
+
+// The error of this run, once one was raised (tests and the report read it).
+std::optional<RaisedError> LastRaisedError();
+
+}  // namespace bomp::frame

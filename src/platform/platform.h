@@ -1,0 +1,164 @@
+// The boundary between BOMP and the machine it runs on.
+//
+// Everything the system needs from the outside world that is not plain
+// memory goes through the two interfaces below: a Window that shows a pixel
+// image and delivers events, and a Platform that creates the window and offers
+// the clipboard, message boxes, the beep, the clock, sleeping and the
+// per-user settings. Files and libraries, which are the same system calls for
+// every Linux backend, are in files.h and library.h beside this header.
+//
+// Two backends implement these interfaces: the desktop backend (Qt 6
+// Widgets, src/platform/qt/) and the headless backend with a virtual clock
+// (src/platform/headless/). Nothing outside src/platform/ calls the operating
+// system or a toolkit directly.
+//
+// The contract, for every backend:
+// - One thread. Every function is called from the script's thread only, the
+//   thread that called CreateWindow; no function calls back into the system
+//   except by returning events from PollEvent and WaitEvent.
+// - A backend knows nothing of what an event means. It does not close its
+//   window on a close request, does not scroll its image on a scroll bar
+//   event and queues no keys: it reports, and the screen and frame decide.
+// - A backend never blocks except in WaitEvent, Sleep and MessageBox.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/image.h"
+
+namespace bomp::platform {
+
+// Windows-style virtual-key codes for the keys the system distinguishes.
+namespace vk {
+constexpr int Back = 0x08, Tab = 0x09, Clear = 0x0C, Return = 0x0D;
+constexpr int Shift = 0x10, Control = 0x11, Menu = 0x12, Escape = 0x1B, Space = 0x20;
+constexpr int Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24;
+constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
+constexpr int Execute = 0x2B, Insert = 0x2D, Delete = 0x2E;
+constexpr int F1 = 0x70, F10 = 0x79, F12 = 0x7B;
+// Letters and digits use their upper-case ASCII codes ('A' = 0x41, '0' = 0x30).
+}  // namespace vk
+
+enum class ScrollAction { LineBack, LineForward, PageBack, PageForward, Thumb };
+
+// Commands of the window's context menu (the stand-in for the system menu).
+constexpr int kCommandCopyText = 103;
+constexpr int kCommandCopyTextAndGraphics = 104;
+
+struct Event {
+  enum class Type {
+    KeyDown,      // code = virtual key; delivered for every key press
+    KeyUp,        // code = virtual key
+    Char,         // code = one byte of typed text (Shift_JIS; a double-byte
+                  // character arrives as two Char events, lead byte first),
+                  // or a control character: Ctrl+letter gives 1..26 (Ctrl+C
+                  // is 3), Enter 13, Escape 27, Backspace 8, Tab 9, Delete 127
+    DoubleClick,  // code = mouse button (1 left, 2 right, 3 middle)
+    ButtonPress,  // code = mouse button; a single press, x, y in image pixels
+    Resize,       // x, y = new client width and height in image pixels;
+                  // code = 0 restored, 1 minimised, 2 maximised
+    Scroll,       // code = 0 horizontal, 1 vertical; action; x = thumb position in cells
+    FocusIn,
+    FocusOut,
+    Expose,       // the shown image was lost (uncovered, restored): repaint
+    Close,        // the user asked to close the window; the window stays until Destroy
+    Command,      // code = context-menu command (kCommandCopyText, ...)
+    CopyRequest,  // the copy request of the system (no key sends it on the desktop)
+    CopyFormat,   // the private message 0x501; code = the requested format
+  };
+  Type type = Type::Expose;
+  int code = 0;
+  int x = 0;
+  int y = 0;
+  ScrollAction action = ScrollAction::LineBack;
+};
+
+// What the scroll bars of the window show, in cells. A bar whose range is
+// 0..0 is hidden.
+struct ScrollBars {
+  int horizontalMax = 0, horizontalPosition = 0, horizontalPage = 0;
+  int verticalMax = 0, verticalPosition = 0, verticalPage = 0;
+};
+
+struct WindowSpec {
+  std::string title;        // UTF-8
+  int clientWidth = 640;    // the client area shows exactly this many image pixels
+  int clientHeight = 432;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  // Shows `image` in the client area, its pixel (0, 0) at the client area's
+  // top-left. The image is owned by the caller and stays alive and at the
+  // same address until the next Present or Destroy; the backend may read it
+  // whenever it repaints, so Present itself only notes that the picture
+  // changed. It never waits for the display.
+  virtual void Present(const Image& image) = 0;
+
+  // Takes the next waiting event without blocking; false when none is waiting.
+  virtual bool PollEvent(Event& event) = 0;
+
+  // Blocks until an event arrives and takes it. Returns false only when no
+  // event can ever arrive again (the headless input script is used up): the
+  // caller then treats the window as closed.
+  virtual bool WaitEvent(Event& event) = 0;
+
+  virtual void SetScrollBars(const ScrollBars& bars) = 0;
+
+  // The text caret: a w x h bar at (x, y) in client pixels, or hidden.
+  virtual void SetCaret(bool shown, int x, int y, int w, int h) = 0;
+
+  // Removes the window from the screen. No event arrives afterwards.
+  virtual void Destroy() = 0;
+};
+
+enum class BoxIcon { Error, Warning, Information };
+enum class BoxButtons { Ok, OkHelp };
+
+struct LocalTime {
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Creates the one window, shown at the top-left of the screen with a
+  // client area of exactly spec.clientWidth x spec.clientHeight.
+  // nullptr when the window cannot be made (no display).
+  virtual std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) = 0;
+
+  // The clipboard. False when the clipboard cannot be opened; it is then
+  // left unchanged.
+  virtual bool SetClipboardText(const std::string& utf8) = 0;
+  virtual bool SetClipboardImage(const Image& image) = 0;
+
+  // A modal message box; returns when the user has closed it. Texts UTF-8.
+  virtual void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,
+                          BoxButtons buttons) = 0;
+
+  virtual void Beep() = 0;
+
+  // The local date and time (headless: the clock line plus the virtual time).
+  virtual LocalTime Now() = 0;
+
+  // Milliseconds on a monotonic clock (headless: the virtual time).
+  virtual std::int64_t MonotonicMs() = 0;
+
+  // Suspends the thread for `ms` milliseconds and no longer; events wait
+  // meanwhile (headless: moves the virtual clock).
+  virtual void Sleep(std::uint32_t ms) = 0;
+};
+
+// The platform of this process, set once by start-up before anything else
+// runs (and by test fixtures). Callers outside src/platform/ reach the
+// backend only through this.
+Platform& Host();
+void SetHost(Platform* platform);
+
+}  // namespace bomp::platform

@@ -1,0 +1,109 @@
+// The records of the main window: its ScreenState, the BackingBitmap that
+// holds the graphics layer, the CellBuffer of the text layer, the image the
+// window shows, and the key queue that its key messages fill.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/image.h"
+#include "platform/platform.h"
+
+namespace bomp::screen {
+
+using platform::Image;
+using platform::Pixel;
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 18;
+constexpr int kColumns = 80;
+constexpr int kRows = 24;
+constexpr int kSurfaceWidth = kColumns * kCellWidth;    // 640
+constexpr int kSurfaceHeight = kRows * kCellHeight;     // 432
+
+struct Rect {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+using Palette = std::array<Pixel, 16>;
+
+// How the pen combines with the surface.
+enum DrawingFunction : std::int16_t {
+  kFunctionDefault = -1,
+  kFunctionSet = 0,
+  kFunctionReset = 1,
+  kFunctionAnd = 2,
+  kFunctionOr = 3,
+  kFunctionXor = 4,
+  kFunctionInvert = 5,
+};
+
+enum SizeKind : std::int32_t { kSizeRestored = 0, kSizeMinimised = 1, kSizeMaximised = 2 };
+
+struct ScreenState {
+  Rect client;
+  Rect window;
+  Rect surface;
+  std::int32_t sizeKind = kSizeRestored;
+  std::int32_t horizontalScroll = 0, verticalScroll = 0;  // in whole cells
+  std::int32_t textColour = 7;
+  std::int32_t backgroundColour = 0;
+  std::int32_t foregroundColour = 15;
+  std::int32_t textAttribute = 4;
+  std::int32_t columns = kColumns, rows = kRows;
+  std::int32_t printWidth = 80;
+  std::int32_t cursorColumn = 0, cursorRow = 0;
+  std::int32_t caretShown = 0;
+  std::int32_t hasFocus = 0;
+  std::int32_t textWindowTop = 0, textWindowRows = kRows;
+  std::int32_t cellWidth = kCellWidth, cellHeight = kCellHeight;
+  std::int32_t proportional = 0;
+  Pixel textRgb = 0;
+  float lastX = 0.0f, lastY = 0.0f;  // the LastPoint
+  Rect view;
+  std::int32_t defaultFunction = kFunctionSet;
+  Pixel foregroundRgb = 0;
+  Pixel backgroundRgb = 0;
+  std::int32_t fillStyle = 0;
+  Pixel fillRgb = 0;
+  std::int32_t lineStyle = 0;
+  std::int32_t lineWidth = 0;
+  Palette textPalette{};
+  Palette graphicsPalette{};
+};
+
+// One text row of the CellBuffer: four arrays of 132 bytes, one byte per
+// column; an 80-column screen uses the first 80.
+constexpr int kCellRecordColumns = 132;
+struct CellRow {
+  std::array<std::uint8_t, kCellRecordColumns> bytes;
+  std::array<std::uint8_t, kCellRecordColumns> colours;
+  std::array<std::uint8_t, kCellRecordColumns> attributes;
+  std::array<std::uint8_t, kCellRecordColumns> doubleByte;  // 0 single, 1 lead, 2 trail
+};
+using CellBuffer = std::array<CellRow, kRows>;
+
+// The ring of key bytes filled by the window's key messages (src/frame/keys.h
+// holds its operations).
+struct KeyQueue {
+  std::uint8_t readPosition = 0;
+  std::uint8_t writePosition = 0;
+  std::uint16_t modifiers = 0;  // bit 0 Shift, bit 1 Ctrl
+  std::array<std::uint8_t, 256> ring{};
+};
+
+struct WindowData {
+  ScreenState state;
+  Image backing;           // the BackingBitmap: graphics layer only, W x H
+  Image shown;             // the window image: what the client area shows
+  std::unique_ptr<CellBuffer> cells;
+  KeyQueue keys;
+  std::int32_t copyFormat = 1;
+  bool awaitingKeyAtEnd = false;  // set while the end-of-run prompt waits
+  std::uint8_t heldLeadByte = 0;  // a Shift_JIS lead byte held back at the end of a write
+  int heldColumn = -1, heldRow = -1;
+  std::unique_ptr<platform::Window> window;  // the platform's window
+};
+
+}  // namespace bomp::screen
