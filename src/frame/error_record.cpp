@@ -1,0 +1,7 @@
+#include "frame/error_record.h"
+
+namespace bomp::frame {
+
+void RecordApiError(std::uint32_t) {}
+
+}  // namespace bomp::frame

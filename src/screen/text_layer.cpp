@@ -1,0 +1,7 @@
+#include "screen/text_layer.h"
+
+namespace bomp::screen {
+
+void DrawTextLayer(const WindowData&, Image&, int, int) {}
+
+}  // namespace bomp::screen
