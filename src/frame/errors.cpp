@@ -22,4 +22,9 @@ void RaiseRuntimeError(std::int16_t number, std::uint32_t detail) {
 
 std::optional<RaisedError> LastRaisedError() { return g_lastError; }
 
+void ResetErrorStateForTests() {
+  g_lastError.reset();
+  g_ending = false;
+}
+
 }  // namespace bomp::frame

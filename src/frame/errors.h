@@ -22,4 +22,8 @@ struct RaisedError {
 // The error of this run, once one was raised (tests and the report read it).
 std::optional<RaisedError> LastRaisedError();
 
+// Forgets the raised error and leaves the ending state, so that one test
+// program can raise many errors in turn. Tests only.
+void ResetErrorStateForTests();
+
 }  // namespace bomp::frame
