@@ -209,7 +209,7 @@ void DesktopWindow::Push(Event::Type type, int code, int x, int y) {
 }
 
 void DesktopWindow::ReportSize() {
-  if (!frame_ || !view_) return;
+  if (!frame_ || !view_ || settingBars_) return;
   int kind = frame_->isMinimized() ? 1 : frame_->isMaximized() ? 2 : 0;
   QSize client = kind == 1 ? QSize(0, 0) : view_->size();
   QSize outer = kind == 1 ? QSize(0, 0) : frame_->size();
@@ -318,8 +318,12 @@ void DesktopWindow::SetScrollBars(const ScrollBars& bars) {
     bar->setValue(position);
     bar->setVisible(max > 0);
   };
+  // Both bars change before the client area's new size is told, once.
+  settingBars_ = true;
   set(hbar_, bars.horizontalMax, bars.horizontalPosition, bars.horizontalPage);
   set(vbar_, bars.verticalMax, bars.verticalPosition, bars.verticalPage);
+  settingBars_ = false;
+  ReportSize();
 }
 
 QRect DesktopWindow::CaretRect() const { return caret_; }

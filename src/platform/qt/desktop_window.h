@@ -102,6 +102,7 @@ class DesktopWindow : public Window {
   bool caretShown_ = false;
   bool caretPhase_ = false;
   QRect caret_;
+  bool settingBars_ = false;
   int lastSizeKind_ = -1;
   QSize lastClient_, lastOuter_;
 };
