@@ -2,14 +2,16 @@
 // (" 29.99" at 3 x 3, redrawn every tick) and one printed cell-text line.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "data/strings.h"
+#include "platform/headless/headless_platform.h"
 #include "screen/cell_text.h"
 #include "screen/scaled_text.h"
 #include "screen/sjis.h"
-#include "screen/text_shim.h"
+#include "screen/screen_window.h"
 #include "screen/window_data.h"
 
 namespace {
@@ -17,27 +19,19 @@ namespace {
 using namespace bomp;
 using namespace bomp::screen;
 
+// The main window on the headless platform.
 struct BenchWindow {
-  WindowData window;
+  std::unique_ptr<platform::HeadlessPlatform> host = platform::MakeHeadlessPlatform(platform::InputScript{});
+  WindowData* window = nullptr;
   BenchWindow() {
-    for (int c = 0; c < 16; ++c) {
-      window.state.graphicsPalette[c] = platform::MakePixel(c * 16, 255 - c * 16, c * 8);
-      window.state.textPalette[c] = platform::MakePixel(c * 16, c * 16, c * 16);
-    }
-    window.state.backgroundRgb = window.state.graphicsPalette[0];
-    window.state.foregroundRgb = window.state.graphicsPalette[15];
-    window.backing = Image(kSurfaceWidth, kSurfaceHeight, window.state.backgroundRgb);
-    window.shown = window.backing;
-    window.cells = std::make_unique<CellBuffer>();
-    for (CellRow& row : *window.cells) {
-      row.bytes.fill(' ');
-      row.colours.fill(7);
-      row.attributes.fill(4);
-      row.doubleByte.fill(0);
-    }
-    text_shim::SetMainWindow(&window);
+    platform::SetHost(host.get());
+    if (CreateMainWindow("BOMP") != kWindowCreated) std::abort();
+    window = MainWindow();
   }
-  ~BenchWindow() { text_shim::SetMainWindow(nullptr); }
+  ~BenchWindow() {
+    DestroyMainWindow();
+    platform::SetHost(nullptr);
+  }
 };
 
 void BM_DrawCountdown(benchmark::State& state) {
@@ -46,7 +40,7 @@ void BM_DrawCountdown(benchmark::State& state) {
     data::PlaceStringConstant(" 29.99");
     DrawText(0, 0, 540.0f, 360.0f, 3, 3, 13, 0.0f, -1, 1);
   }
-  benchmark::DoNotOptimize(bench.window.backing.pixels.data());
+  benchmark::DoNotOptimize(bench.window->backing.pixels.data());
 }
 BENCHMARK(BM_DrawCountdown);
 
@@ -59,7 +53,7 @@ void PrintLine(benchmark::State& state, const std::string& line, int column, int
     PrintStringItem(0);
     EndScreenPrint();
   }
-  benchmark::DoNotOptimize(bench.window.shown.pixels.data());
+  benchmark::DoNotOptimize(bench.window->shown.pixels.data());
 }
 
 void BM_PrintGameLabel(benchmark::State& state) { PrintLine(state, Utf8ToSjis("動く向き"), 36, 13); }

@@ -66,8 +66,7 @@ TEST_F(CellTextTest, SetTextCursorAcceptsTheLastCellAndKeepsOmittedValues) {
   ExpectCursor(5, 7);
 }
 
-TEST(CellTextErrors, SetTextCursorAndPrintChecks) {
-  WindowData window;
+TEST_F(CellTextTest, SetTextCursorAndPrintChecks) {
   struct Case {
     const char* what;
     std::function<void()> call;
@@ -79,13 +78,14 @@ TEST(CellTextErrors, SetTextCursorAndPrintChecks) {
       {"column -1", [] { SetTextCursor(0, -1, 0, 0, 1); }, 5, 0xB705},
       {"row 24", [] { SetTextCursor(0, 0, 24, 0, 3); }, 5, 0xB706},
       {"caret switch 2", [] { SetTextCursor(0, 0, 0, 2, 4); }, 5, 0xB707},
-      {"other target", [] { SetTextCursor(1, 0, 0, 0, 3); }, 1002, 0xB702},
-      {"no window", [] { text_shim::SetMainWindow(nullptr); SetTextCursor(0, 0, 0, 0, 3); }, 1000, 0xB701},
-      {"print without window", [] { text_shim::SetMainWindow(nullptr); BeginScreenPrint(0); }, 1000, 0x5201},
+      {"other target", [] { SetTextCursor(1, 0, 0, 0, 3); }, 1000, 0xB701},
+      {"window gone", [&] { window.window.reset(); SetTextCursor(0, 0, 0, 0, 3); }, 1000, 0xB703},
+      {"no window", [] { DestroyMainWindow(); SetTextCursor(0, 0, 0, 0, 3); }, 1000, 0xB701},
+      {"print without window", [] { DestroyMainWindow(); BeginScreenPrint(0); }, 1000, 0x5201},
       {"item after the window went",
        [] {
          BeginScreenPrint(0);
-         text_shim::SetMainWindow(nullptr);
+         DestroyMainWindow();
          data::PlaceStringConstant("A");
          PrintStringItem(0);
        },
@@ -93,12 +93,11 @@ TEST(CellTextErrors, SetTextCursorAndPrintChecks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MakeWindow(window);
+    ResetWindow(window);
     SetTextCursor(0, 3, 4, 0, 3);
     ExpectRaised(c.call, c.number, c.detail,
                  [&] { return window.state.cursorColumn == 3 && window.state.cursorRow == 4; });
   }
-  text_shim::SetMainWindow(nullptr);
 }
 
 TEST_F(CellTextTest, ItemThatDoesNotFitStartsOnTheNextLine) {
@@ -199,7 +198,7 @@ TEST_F(CellTextTest, Separators) {
       {3, "AB", 0, 0, 4},
   };
   for (const Case& c : cases) {
-    MakeWindow(window);
+    ResetWindow(window);
     At(c.column, 3);
     Print(c.item, c.separator);
     EXPECT_EQ(RowText(3, c.column, static_cast<int>(c.item.size())), c.item);
@@ -263,15 +262,17 @@ TEST_F(CellTextTest, CellTextOverAFilledBoxLeavesTheBackingBitmap) {
     for (int x = 0; x < 640; ++x) {
       Pixel p = window.shown.at(x, y);
       bool inCells = y >= 36 && y < 54 && x < 64;
-      if (p == kTestTextPalette[15]) {
+      if (p == kTextPalette[15]) {
         ASSERT_TRUE(inCells) << x << "," << y;
         ++glyph;
       } else {
-        ASSERT_EQ(p, kTestGraphicsPalette[14]) << x << "," << y;
+        ASSERT_EQ(p, kGraphicsPalette[14]) << x << "," << y;
       }
     }
   EXPECT_GT(glyph, 100);
-  EXPECT_EQ(BackingCode(5, 40), 14);
+  for (int y = 36; y < 54; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(ReadBack(x, y), 14) << x << "," << y;
+  EXPECT_EQ(host_->ClientAreaImage().pixels, window.shown.pixels);
 }
 
 TEST_F(CellTextTest, OverwritingCellsRestoresTheGraphicsUnderThem) {
@@ -296,8 +297,8 @@ TEST_F(CellTextTest, TextLayerRedrawsWhatTheWritesDrew) {
   Image repainted = window.backing;
   DrawTextLayer(window, repainted, 0, 0);
   EXPECT_EQ(repainted.pixels, written.pixels);
-  EXPECT_EQ(CellTextRgb(window.state, 7, 4), kTestTextPalette[15]);
-  EXPECT_EQ(CellTextRgb(window.state, 2, 0), kTestTextPalette[2]);
+  EXPECT_EQ(CellTextRgb(window.state, 7, 4), kTextPalette[15]);
+  EXPECT_EQ(CellTextRgb(window.state, 2, 0), kTextPalette[2]);
 }
 
 TEST_F(CellTextTest, TextLayerFollowsTheVerticalScroll) {
