@@ -103,6 +103,7 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
   if (!window) return;
   ScreenState state = ReadState(*window);
 
+  if (function == kFunctionDefault) function = static_cast<std::int16_t>(state.defaultFunction);
   const bool reset = function == kFunctionReset;
   Pixel textRgb = reset ? state.backgroundRgb : state.foregroundRgb;
   if (given & 1) {
