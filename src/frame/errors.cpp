@@ -1,5 +1,7 @@
 #include "frame/errors.h"
 
+#include <cstdio>
+
 #include "data/strings.h"
 #include "frame/error_library.h"
 #include "frame/error_record.h"
@@ -20,6 +22,15 @@ namespace {
 constexpr std::size_t kWindowTextBuffer = 260, kBoxTextBuffer = 256;
 
 std::string BoxTitle() { return State().programBaseName + ".EXE"; }
+
+// A message box of the frame; on standard error when no platform is there.
+void ShowBox(const std::string& text, platform::BoxButtons buttons) {
+  if (!platform::HaveHost()) {
+    std::fprintf(stderr, "%s: %s\n", BoxTitle().c_str(), text.c_str());
+    return;
+  }
+  platform::Host().MessageBox(BoxTitle(), text, platform::BoxIcon::Warning, buttons);
+}
 
 // Message boxes break lines with "\n".
 std::string BoxText(const std::string& sjis) {
@@ -65,11 +76,16 @@ void RaiseRuntimeError(std::int16_t number, std::uint32_t detail) {
 
 std::optional<RaisedError> LastRaisedError() { return State().error; }
 
+void ResetErrorStateForTests() {
+  State().error.reset();
+  State().ending = false;
+}
+
 void ReportRuntimeError(const std::string& name, std::int16_t number, std::uint16_t statement,
                         std::uint32_t detail) {
   const std::string line = ReportLine(name, number, statement);
-  WriteErrorRecord(SjisToUtf8(name), number, statement, detail,
-                   FormatRecordTime(platform::Host().Now()));
+  const platform::LocalTime now = platform::HaveHost() ? platform::Host().Now() : platform::LocalTime{};
+  WriteErrorRecord(SjisToUtf8(name), number, statement, detail, FormatRecordTime(now));
   if (screen::WindowData* window = MainWindow()) {
     WriteText(*window, line);
     if (auto text = ErrorMessageText(number, kWindowTextBuffer)) {
@@ -85,16 +101,14 @@ void ReportRuntimeError(const std::string& name, std::int16_t number, std::uint1
     text += '\n';
     text += BoxText(*libraryText);
   }
-  platform::Host().MessageBox(BoxTitle(), text, platform::BoxIcon::Warning,
-                              platform::BoxButtons::OkHelp);
+  ShowBox(text, platform::BoxButtons::OkHelp);
 }
 
 void AwaitKeyAtEnd(bool interrupted) {
   const std::string prompt = PromptText(interrupted);
   screen::WindowData* window = MainWindow();
   if (!window) {
-    platform::Host().MessageBox(BoxTitle(), BoxText(prompt), platform::BoxIcon::Warning,
-                                platform::BoxButtons::Ok);
+    ShowBox(BoxText(prompt), platform::BoxButtons::Ok);
     return;
   }
   WriteText(*window, prompt);

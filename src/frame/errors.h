@@ -24,6 +24,10 @@ struct RaisedError {
 // The error of this run, once one was raised (tests and the report read it).
 std::optional<RaisedError> LastRaisedError();
 
+// Forgets the raised error and leaves the ending state, so that one test
+// program can raise many errors in turn. Tests only.
+void ResetErrorStateForTests();
+
 // Shows and records the report of an error (name in Shift_JIS); returns when
 // the player has dismissed it.
 void ReportRuntimeError(const std::string& name, std::int16_t number, std::uint16_t statement,
