@@ -135,4 +135,9 @@ void AwaitKeyAtEnd(bool interrupted) {
   WriteText(*window, "\r\n");
 }
 
+void ResetErrorStateForTests() {
+  State().error.reset();
+  State().ending = false;
+}
+
 }  // namespace bomp::frame
