@@ -135,9 +135,4 @@ void AwaitKeyAtEnd(bool interrupted) {
   WriteText(*window, "\r\n");
 }
 
-void ResetErrorStateForTests() {
-  State().error.reset();
-  State().ending = false;
-}
-
 }  // namespace bomp::frame
