@@ -1,40 +1,33 @@
 // The cost of one ServiceStatement when there is nothing to service: ten of
-// eleven calls only count down, the eleventh polls an empty window.
+// eleven calls only count down, the eleventh polls the window (the headless
+// backend with no input left) and finds nothing.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "frame/links.h"
 #include "frame/run_state.h"
 #include "frame/statements.h"
-#include "screen/window_data.h"
+#include "platform/headless/headless_platform.h"
+#include "screen/screen_window.h"
 
 namespace {
 
 using namespace bomp;
 
-class QuietWindow : public platform::Window {
- public:
-  void Present(const platform::Image&) override {}
-  bool PollEvent(platform::Event&) override { return false; }
-  bool WaitEvent(platform::Event&) override { return false; }
-  void SetScrollBars(const platform::ScrollBars&) override {}
-  void SetCaret(bool, int, int, int, int) override {}
-  void Destroy() override {}
-};
-
-screen::WindowData g_window;
-
 void BM_ServiceStatement(benchmark::State& state) {
+  auto headless = platform::MakeHeadlessPlatform(platform::InputScript{});
+  platform::SetHost(headless.get());
   frame::ResetRunState();
-  g_window.window = std::make_unique<QuietWindow>();
-  frame::LinkTable().mainWindow = [] { return &g_window; };
+  if (screen::CreateMainWindow("bomp") != screen::kWindowCreated) {
+    state.SkipWithError("no window");
+    return;
+  }
   std::uint16_t n = 0;
   for (auto _ : state) {
     frame::ServiceStatement();
     frame::SetStatementNumber(++n);
     benchmark::ClobberMemory();
   }
+  screen::DestroyMainWindow();
+  platform::SetHost(nullptr);
 }
 BENCHMARK(BM_ServiceStatement);
 
