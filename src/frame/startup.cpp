@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "data/files.h"
 #include "data/numbers.h"
-#include "frame/links.h"
 #include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
@@ -76,7 +76,7 @@ int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()
   const bool headless = dynamic_cast<platform::HeadlessPlatform*>(&platform) != nullptr;
   platform::InstallFaultBox(
       {s.programBaseName, &s.statementNumber, {}, !headless && platform::DisplayForBoxes()});
-  if (LinkTable().prepareFiles) LinkTable().prepareFiles();
+  data::CloseAllFiles();  // an empty file table
   // The window's drawing surface: a BackingBitmap or CellBuffer that could not
   // be made is told, and the run goes on without it.
   if (const screen::WindowData* window = screen::MainWindow()) {
