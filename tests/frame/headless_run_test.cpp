@@ -2,6 +2,8 @@
 // break and the close reach the script the way they reach the game.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -121,6 +123,19 @@ TEST_F(HeadlessRunTest, AnInputScriptUsedUpInAWaitEndsTheRunLikeAClose) {
   EXPECT_EQ(got, "");
   EXPECT_EQ(after, 10);
   EXPECT_TRUE(headless_->MessageBoxes().empty());
+}
+
+TEST_F(HeadlessRunTest, AProcessorFaultDuringARunTellsNameAndStatementAndKillsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(Run("",
+                  [] {
+                    frame::RegisterProgramName("\x82\xdb\x82\xc9\x82\xe7\x82\xc4");
+                    frame::ServiceStatement();
+                    frame::SetStatementNumber(77);
+                    ::raise(SIGSEGV);
+                  }),
+              testing::KilledBySignal(SIGSEGV),
+              "続行不可能なエラーが発生しました ぽにらて \\[77行\\]");
 }
 
 }  // namespace
