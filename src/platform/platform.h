@@ -204,5 +204,8 @@ class Platform {
 // backend only through this.
 Platform& Host();
 void SetHost(Platform* platform);
+// Whether a platform is installed (an error report without one, in a test of
+// a single operation, goes to standard error).
+bool HaveHost();
 
 }  // namespace bomp::platform
