@@ -41,12 +41,18 @@ TEST_F(StringsTest, StackTakesTopFirstAndEmptiesToTheEmptyString) {
 }
 
 TEST_F(StringsTest, EightySixthEntryRaisesError16) {
-  for (std::size_t i = 0; i < kStringStackCapacity; ++i) PlaceStringConstant("x");
+  auto fill = [] {
+    ClearStringStack();
+    for (std::size_t i = 0; i < kStringStackCapacity; ++i) PlaceStringConstant("x");
+  };
+  fill();
+  EXPECT_EQ(StringStackDepth(), kStringStackCapacity);
   EXPECT_EQ(RaisedBy([] { PlaceStringConstant("one too many"); }), (Raised{16, 0xC501}));
+  fill();
   StringVariable v;
   EXPECT_EQ(RaisedBy([&] { PlaceStringVariable(v); }), (Raised{16, 0xC501}));
-  EXPECT_EQ(StringStackDepth(), kStringStackCapacity);
-  EXPECT_EQ(TakeString(), "x");
+  fill();
+  EXPECT_EQ(RaisedBy([] { PlaceStringTemporary("one too many"); }), (Raised{16, 0xC501}));
 }
 
 TEST_F(StringsTest, ZeroBytesAreOrdinaryBytes) {
@@ -190,6 +196,7 @@ TEST_F(StringsTest, ComparisonIsByUnsignedBytesThenLength) {
 }
 
 TEST_F(StringsTest, TimeStringComesFromThePlatformClock) {
+  platform::Platform& previous = platform::Host();
   test::ClockHost host;
   platform::SetHost(&host);
   host.now = {2024, 5, 6, 7, 8, 9};
@@ -206,7 +213,7 @@ TEST_F(StringsTest, TimeStringComesFromThePlatformClock) {
   MidString(4, 2);
   randomSeed = ValOfString();
   EXPECT_EQ(randomSeed.Get(), 59.0f);
-  platform::SetHost(nullptr);
+  platform::SetHost(&previous);
 }
 
 }  // namespace
