@@ -4,7 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "clock_host.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/input_script.h"
 #include "data/numbers.h"
 #include "data/strings.h"
 #include "raised.h"
@@ -195,24 +196,26 @@ TEST_F(StringsTest, ComparisonIsByUnsignedBytesThenLength) {
   EXPECT_NE(CompareStrings(), StringOrder::Equal);
 }
 
-TEST_F(StringsTest, TimeStringComesFromThePlatformClock) {
+TEST_F(StringsTest, TimeStringComesFromTheHeadlessClockLine) {
+  platform::InputScript script;
+  platform::InputScriptError error;
+  ASSERT_TRUE(platform::ParseInputScript("clock 2026-12-18 07:08:09\n", "clock", script, error));
+  auto host = platform::MakeHeadlessPlatform(script);
   platform::Platform& previous = platform::Host();
-  test::ClockHost host;
-  platform::SetHost(&host);
-  host.now = {2024, 5, 6, 7, 8, 9};
+  platform::SetHost(host.get());
   TimeString();
   EXPECT_EQ(TakeString(), "07:08:09");
-  host.now = {2024, 5, 6, 23, 59, 0};
+  host->Sleep(52 * 60 * 1000 + 51 * 1000);  // virtual time moves the clock
   TimeString();
   StringVariable timeText;
   AssignString(timeText);
-  EXPECT_EQ(timeText.Get(), "23:59:00");
+  EXPECT_EQ(timeText.Get(), "08:01:00");
   // The game's seed: the minutes of the time text.
   Single randomSeed;
   PlaceStringVariable(timeText);
   MidString(4, 2);
   randomSeed = ValOfString();
-  EXPECT_EQ(randomSeed.Get(), 59.0f);
+  EXPECT_EQ(randomSeed.Get(), 1.0f);
   platform::SetHost(&previous);
 }
 
