@@ -170,6 +170,14 @@ TEST_F(StringsTest, TextOfNumbers) {
   }
   StrOfValue(Value(1) / 3);
   EXPECT_EQ(TakeString(), " .333333333333333");
+  // An intermediate value beyond the double range leaves no fault for the next check.
+  Single big(3e38f), x;
+  EXPECT_EQ(RaisedBy([&] {
+              StrOfValue(big * big);
+              TakeString();
+              x = x + 1;
+            }),
+            std::nullopt);
 }
 
 TEST_F(StringsTest, ComparisonIsByUnsignedBytesThenLength) {
