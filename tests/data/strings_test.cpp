@@ -173,7 +173,7 @@ TEST_F(StringsTest, TextOfNumbers) {
   // An intermediate value beyond the double range leaves no fault for the next check.
   Single big(3e38f), x;
   EXPECT_EQ(RaisedBy([&] {
-              StrOfValue(big * big);
+              StrOfValue(big * big * big * big * big * big * big * big * big);  // 2E+343
               TakeString();
               x = x + 1;
             }),
