@@ -49,6 +49,8 @@ TEST_F(StringsTest, EightySixthEntryRaisesError16) {
   fill();
   EXPECT_EQ(StringStackDepth(), kStringStackCapacity);
   EXPECT_EQ(RaisedBy([] { PlaceStringConstant("one too many"); }), (Raised{16, 0xC501}));
+  // The error discards the failing statement's temporaries.
+  EXPECT_EQ(StringStackDepth(), 0u);
   fill();
   StringVariable v;
   EXPECT_EQ(RaisedBy([&] { PlaceStringVariable(v); }), (Raised{16, 0xC501}));
