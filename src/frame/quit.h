@@ -1,13 +1,16 @@
-// The end of the main window as the frame sees it.
+// The close of the main window and the quit notice it leaves behind.
 #pragma once
 
 namespace bomp::frame {
 
-// Posts the quit notice: the next window servicing takes it and ends the run.
+// The window procedure's close request: always granted, the main window is
+// destroyed (which posts the quit notice).
+void OnCloseRequest();
+
+// Posted by the screen when it has destroyed the main window.
 void PostQuitNotice();
 
-// The user asked to close the main window. The close is always granted: the
-// window is destroyed, which posts the quit notice.
-void OnCloseRequest();
+// Takes the quit notice if one is posted.
+bool TakeQuitNotice();
 
 }  // namespace bomp::frame
