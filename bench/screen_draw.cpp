@@ -1,11 +1,11 @@
 // The cost of the play loop's drawing: a 31 x 31 filled box (one piece) and
 // a line across the whole surface, each drawn into the BackingBitmap and the
-// window image.
+// window image, on the headless platform.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/headless/headless_platform.h"
 #include "screen/draw_line.h"
 #include "screen/screen_window.h"
 
@@ -13,89 +13,41 @@ namespace {
 
 using namespace bomp;
 
-class NullWindow : public platform::Window {
- public:
-  void Present(const platform::Image&) override {}
-  bool PollEvent(platform::Event&) override { return false; }
-  bool WaitEvent(platform::Event&) override { return false; }
-  void SetScrollBars(const platform::ScrollBars&) override {}
-  void SetCaret(bool, int, int, int, int) override {}
-  void Destroy() override {}
-};
-
-class NullPlatform : public platform::Platform {
- public:
-  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec&) override {
-    return std::make_unique<NullWindow>();
-  }
-  bool SetClipboardText(const std::string&) override { return true; }
-  bool SetClipboardImage(const platform::Image&) override { return true; }
-  void MessageBox(const std::string&, const std::string&, platform::BoxIcon,
-                  platform::BoxButtons) override {}
-  void Beep() override {}
-  platform::LocalTime Now() override { return {}; }
-  std::int64_t MonotonicMs() override { return 0; }
-  void Sleep(std::uint32_t) override {}
-};
-
 struct Screen {
-  NullPlatform host;
+  std::unique_ptr<platform::HeadlessPlatform> host =
+      platform::MakeHeadlessPlatform(platform::InputScript{});
   Screen() {
-    platform::SetHost(&host);
+    platform::SetHost(host.get());
     screen::CreateMainWindow("bench");
   }
   ~Screen() {
+    benchmark::DoNotOptimize(screen::MainWindow()->backing.pixels.data());
     screen::DestroyMainWindow();
     platform::SetHost(nullptr);
   }
 };
 
-void FilledBox31(benchmark::State& state) {
+// One DrawLine with the game's arguments per iteration; `step` moves the
+// shape one pixel to the right each time (as a falling piece is redrawn),
+// over 400 positions.
+void Draw(benchmark::State& state, float x1, float y1, float x2, float y2, std::int16_t colour,
+          std::int16_t shape, std::int16_t lineStyle, std::int32_t given, bool step) {
   Screen s;
-  float x = 100.0f;
+  float dx = 0.0f;
   for (auto _ : state) {
-    // A piece one pixel further on, as the play loop draws it.
-    screen::DrawLine(0, 0, x, 200.0f, 0, x + 30.0f, 230.0f, 0, 3, screen::kShapeFilledBox, 3, 0, 15);
-    x = x < 500.0f ? x + 1.0f : 100.0f;
+    screen::DrawLine(0, 0, x1 + dx, y1, 0, x2 + dx, y2, 0, colour, shape, colour, lineStyle, given);
+    if (step) dx = dx < 400.0f ? dx + 1.0f : 0.0f;
   }
-  benchmark::DoNotOptimize(screen::MainWindow()->backing.pixels.data());
 }
-BENCHMARK(FilledBox31);
 
-void FilledBox31InPlace(benchmark::State& state) {
-  Screen s;
-  for (auto _ : state) {
-    screen::DrawLine(0, 0, 100.0f, 200.0f, 0, 130.0f, 230.0f, 0, 3, screen::kShapeFilledBox, 3, 0, 15);
-  }
-  benchmark::DoNotOptimize(screen::MainWindow()->backing.pixels.data());
-}
-BENCHMARK(FilledBox31InPlace);
-
+BENCHMARK_CAPTURE(Draw, FilledBox31, 100.0f, 200.0f, 130.0f, 230.0f, 3, screen::kShapeFilledBox, 0,
+                  15, true);
+BENCHMARK_CAPTURE(Draw, FilledBox31InPlace, 100.0f, 200.0f, 130.0f, 230.0f, 3,
+                  screen::kShapeFilledBox, 0, 15, false);
+BENCHMARK_CAPTURE(Draw, Line640, 0.0f, 65.0f, 639.0f, 65.0f, 15, screen::kShapeLine, -1, 7, false);
+BENCHMARK_CAPTURE(Draw, SlantedLine640, 0.0f, 0.0f, 639.0f, 431.0f, 15, screen::kShapeLine, -1, 7,
+                  false);
 // The fixed cost of a call: a shape that draws nothing.
-void NothingDrawn(benchmark::State& state) {
-  Screen s;
-  for (auto _ : state) {
-    screen::DrawLine(0, 0, 100.0f, 200.0f, 0, 130.0f, 230.0f, 0, 3, 9, 3, 0, 15);
-  }
-}
-BENCHMARK(NothingDrawn);
-
-void Line640(benchmark::State& state) {
-  Screen s;
-  for (auto _ : state) {
-    screen::DrawLine(0, 0, 0.0f, 65.0f, 0, 639.0f, 65.0f, 0, 15, screen::kShapeLine, 0, -1, 7);
-  }
-  benchmark::DoNotOptimize(screen::MainWindow()->backing.pixels.data());
-}
-BENCHMARK(Line640);
-
-void SlantedLine640(benchmark::State& state) {
-  Screen s;
-  for (auto _ : state) {
-    screen::DrawLine(0, 0, 0.0f, 0.0f, 0, 639.0f, 431.0f, 0, 15, screen::kShapeLine, 0, -1, 7);
-  }
-  benchmark::DoNotOptimize(screen::MainWindow()->backing.pixels.data());
-}
-BENCHMARK(SlantedLine640);
+BENCHMARK_CAPTURE(Draw, NothingDrawn, 100.0f, 200.0f, 130.0f, 230.0f, 3, 9, 0, 15, false);
 
 }  // namespace
