@@ -1,0 +1,20 @@
+#include "game/state.h"
+
+namespace bomp::game {
+
+void ResetGameState() {
+  timeText.clear();
+  keyPressed.clear();
+  anyKey.clear();
+  for (Single* number : {&randomSeed, &pieceCount, &redPoints, &bluePoints, &total, &steering,
+                         &ticksLeft, &piece, &leftGateColour, &rightGateColour, &leftBinColour,
+                         &rightBinColour, &restartDepth, &best1, &best2, &best3, &writePass,
+                         &rayX}) {
+    *number = Single();
+  }
+  for (data::SingleArray* array : {&pieceX, &pieceY, &pieceStepY, &pieceStepX, &pieceColour}) {
+    *array = data::SingleArray();
+  }
+}
+
+}  // namespace bomp::game
