@@ -1,20 +1,229 @@
 #include "data/strings.h"
 
-#include <vector>
+#include <array>
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "data/number_text.h"
+#include "frame/errors.h"
+#include "platform/platform.h"
 
 namespace bomp::data {
 namespace {
-std::vector<StringValue> g_stack;
+
+struct Entry {
+  StringValue temporary;
+  const StringVariable* reference = nullptr;
+};
+
+// The operand stack: a fixed block of entries; a temporary's bytes are
+// released when an operation takes it.
+struct OperandStack {
+  std::array<Entry, kStringStackCapacity> entries;
+  std::size_t depth = 0;
+};
+OperandStack g_stack;
+
+Entry* NewEntry() {
+  if (g_stack.depth == kStringStackCapacity) {
+    frame::RaiseRuntimeError(16, 0xC501);
+    return nullptr;
+  }
+  return &g_stack.entries[g_stack.depth++];
 }
 
-void PlaceStringConstant(std::string_view bytes) { g_stack.emplace_back(bytes); }
-void PlaceStringTemporary(StringValue value) { g_stack.push_back(std::move(value)); }
-StringValue TakeString() {
-  if (g_stack.empty()) return {};
-  StringValue top = std::move(g_stack.back());
-  g_stack.pop_back();
-  return top;
+void RaiseNoWorkingSpace() { frame::RaiseRuntimeError(7, 0xC502); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int DigitValue(char c, int base) {
+  int d = -1;
+  if (c >= '0' && c <= '9') d = c - '0';
+  if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+  return d < base ? d : -1;
 }
-void ClearStringStack() { g_stack.clear(); }
+
+// The unsigned number spelt by the digits of `base` at the start of `text`,
+// formed in double precision; digits stop at the first other byte.
+double UnsignedDigits(std::string_view text, int base) {
+  double value = 0.0;
+  for (char c : text) {
+    int d = DigitValue(c, base);
+    if (d < 0) break;
+    value = value * base + d;
+  }
+  return value;
+}
+
+// The decimal number of `text`, cut at its first blank; false when it is no
+// number or out of the range of its class.
+bool DecimalValue(std::string_view text, long double& value) {
+  std::string_view number = text.substr(0, text.find(' '));
+  auto parsed = ParseNumber(number);
+  if (!parsed) return false;
+  long double v = parsed->value;
+  bool integral32 = v == std::trunc(v) && v >= -2147483648.0L && v <= 2147483647.0L;
+  if (!integral32) {
+    v = parsed->numberClass == NumberClass::Single ? static_cast<long double>(static_cast<float>(v))
+                                                   : static_cast<long double>(static_cast<double>(v));
+  }
+  value = v;
+  return true;
+}
+
+// The number a string spells; false when it is decimal and out of range.
+bool SpeltNumber(std::string_view text, long double& value) {
+  value = 0;
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return true;
+  text.remove_prefix(first);
+
+  char c = text[0];
+  char next = text.size() > 1 ? text[1] : '\0';
+  bool decimal = IsDigit(c) || ((c == '+' || c == '-') && (IsDigit(next) || next == '.')) ||
+                 (c == '.' && IsDigit(next));
+  if (decimal) return DecimalValue(text, value);
+  bool hex = next == 'H' || next == 'h';
+  bool octal = next == 'O' || next == 'o';
+  if (c == '&' && (hex || octal) && text.size() > 2) {
+    value = UnsignedDigits(text.substr(2), hex ? 16 : 8);
+    return std::isfinite(value);
+  }
+  return true;
+}
+
+}  // namespace
+
+void PlaceStringConstant(std::string_view bytes) {
+  try {
+    PlaceStringTemporary(StringValue(bytes));
+  } catch (const std::bad_alloc&) {
+    RaiseNoWorkingSpace();
+  }
+}
+
+void PlaceStringTemporary(StringValue value) {
+  if (Entry* entry = NewEntry()) {
+    entry->temporary = std::move(value);
+    entry->reference = nullptr;
+  }
+}
+
+void PlaceStringVariable(const StringVariable& variable) {
+  if (Entry* entry = NewEntry()) {
+    entry->temporary.clear();
+    entry->reference = &variable;
+  }
+}
+
+StringValue TakeString() {
+  if (g_stack.depth == 0) return {};
+  Entry& top = g_stack.entries[--g_stack.depth];
+  if (top.reference) {
+    const StringVariable* variable = top.reference;
+    top.reference = nullptr;
+    return variable->Get();
+  }
+  StringValue taken = std::move(top.temporary);
+  top.temporary = StringValue();  // the entry keeps no bytes of its own
+  return taken;
+}
+
+void ClearStringStack() {
+  while (g_stack.depth > 0) TakeString();
+}
+
+std::size_t StringStackDepth() { return g_stack.depth; }
+
+void AssignString(StringVariable& variable) {
+  // A temporary is adopted as it is; a reference (even to this very
+  // variable) is copied first, so no two variables share bytes.
+  StringValue value = TakeString();
+  variable.value_ = std::move(value);
+}
+
+void ConcatStrings() {
+  StringValue right = TakeString();
+  StringValue left = TakeString();
+  if (static_cast<std::int64_t>(left.size()) + static_cast<std::int64_t>(right.size()) >
+      kMaxStringLength) {
+    left = StringValue();
+    right = StringValue();
+    frame::RaiseRuntimeError(15, 0xC401);
+    return;
+  }
+  try {
+    left.append(right);
+  } catch (const std::bad_alloc&) {
+    RaiseNoWorkingSpace();
+    return;
+  }
+  PlaceStringTemporary(std::move(left));
+}
+
+void MidString(std::int32_t start, std::int32_t length) {
+  StringValue s = TakeString();
+  if (start < 1 || length < 0) {
+    s = StringValue();
+    frame::RaiseRuntimeError(5, 0x9A01);
+    return;
+  }
+  auto from = static_cast<std::size_t>(start);
+  if (from > s.size()) {
+    PlaceStringTemporary(StringValue());
+    return;
+  }
+  std::size_t n = std::min(static_cast<std::size_t>(length), s.size() - from + 1);
+  s.erase(0, from - 1);
+  s.resize(n);
+  PlaceStringTemporary(std::move(s));
+}
+
+Value ValOfString() {
+  StringValue s = TakeString();
+  long double value;
+  fenv_t saved;
+  std::feholdexcept(&saved);
+  bool ok = SpeltNumber(s, value);
+  std::fesetenv(&saved);
+  s = StringValue();
+  if (!ok) {
+    frame::RaiseRuntimeError(6, 0x9F01);
+    return Value(0);
+  }
+  return Value::FromExtended(value);
+}
+
+void StrOfSingle(Single variable) {
+  PlaceStringTemporary(FormatNumber(variable.Get(), NumberClass::Single, SignStyle::BlankOrMinus));
+}
+
+void StrOfValue(Value value) {
+  // Rounding to double precision must leave no flag for a later check.
+  fenv_t saved;
+  std::feholdexcept(&saved);
+  double rounded = static_cast<double>(value.Extended());
+  std::fesetenv(&saved);
+  PlaceStringTemporary(FormatNumber(rounded, NumberClass::Double, SignStyle::BlankOrMinus));
+}
+
+StringOrder CompareStrings() {
+  StringValue right = TakeString();
+  StringValue left = TakeString();
+  // std::char_traits<char> compares bytes as unsigned char.
+  int order = left.compare(right);
+  return order < 0 ? StringOrder::LeftLess : order > 0 ? StringOrder::LeftGreater : StringOrder::Equal;
+}
+
+void TimeString() {
+  platform::LocalTime now = platform::Host().Now();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u:%02u:%02u", static_cast<unsigned>(now.hour) % 100u,
+                static_cast<unsigned>(now.minute) % 100u, static_cast<unsigned>(now.second) % 100u);
+  PlaceStringTemporary(StringValue(text, 8));
+}
 
 }  // namespace bomp::data

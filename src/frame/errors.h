@@ -1,9 +1,11 @@
 // Run-time errors: every operation that finds a bad argument or a failed
-// system call raises one here, with its number and detail code.
+// system call raises one here, with its number and detail code (the
+// operation number times 256 plus the number of the failed check).
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace bomp::frame {
 
@@ -21,5 +23,19 @@ struct RaisedError {
 
 // The error of this run, once one was raised (tests and the report read it).
 std::optional<RaisedError> LastRaisedError();
+
+// Forgets the raised error and leaves the ending state, so that one test
+// program can raise many errors in turn. Tests only.
+void ResetErrorStateForTests();
+
+// Shows and records the report of an error (name in Shift_JIS); returns when
+// the player has dismissed it.
+void ReportRuntimeError(const std::string& name, std::int16_t number, std::uint16_t statement,
+                        std::uint32_t detail);
+
+// The end-of-run prompt, after an error or (interrupted) after the break.
+// Returns when a key was typed or the window double-clicked; ends the run
+// itself when the window goes away while it waits.
+void AwaitKeyAtEnd(bool interrupted);
 
 }  // namespace bomp::frame

@@ -1,7 +1,60 @@
 #include "frame/run.h"
 
-namespace bomp::frame {
+#include <vector>
 
-void EndRun() { throw RunEnded{}; }
+#include "data/strings.h"
+#include "frame/errors.h"
+#include "frame/links.h"
+#include "frame/quit.h"
+#include "frame/run_state.h"
+
+namespace bomp::frame {
+namespace {
+std::vector<void (*)()> g_exitCallbacks;
+}
+
+bool ServiceWindow() {
+  for (;;) {
+    if (TakeQuitNotice()) return false;
+    screen::WindowData* window = MainWindow();
+    platform::Event event;
+    if (!window || !window->window || !window->window->PollEvent(event)) return true;
+    DispatchEvent(*window, event);
+  }
+}
+
+void EndRun() {
+  // Whatever is waiting is still handled; the quit notice taken here means
+  // the window is already gone.
+  if (ServiceWindow() && MainWindow()) {
+    DestroyMainWindow();
+    ServiceWindow();  // until nothing is left or the quit notice is taken
+  }
+  RunState& s = State();
+  s.ending = true;
+  data::ClearStringStack();
+  if (LinkTable().closeAllFiles) LinkTable().closeAllFiles();
+  throw RunEnded{};
+}
+
+void EndProgram(std::uint16_t code) {
+  State().exitCode = code;
+  EndRun();
+}
+
+void CheckBreak() {
+  AwaitKeyAtEnd(true);
+  EndRun();
+}
+
+void AddExitCallback(void (*callback)()) { g_exitCallbacks.push_back(callback); }
+
+void RunExitCallbacks() {
+  while (!g_exitCallbacks.empty()) {
+    auto callback = g_exitCallbacks.back();
+    g_exitCallbacks.pop_back();
+    callback();
+  }
+}
 
 }  // namespace bomp::frame

@@ -20,6 +20,18 @@
 //   window on a close request, does not scroll its image on a scroll bar
 //   event and queues no keys: it reports, and the screen and frame decide.
 // - A backend never blocks except in WaitEvent, Sleep and MessageBox.
+// - A backend never throws; failures are reported by return values.
+//
+// Who calls what:
+// - start-up (src/frame/) makes the platform (MakeDesktopPlatform or
+//   MakeHeadlessPlatform), installs it with SetHost and has the screen
+//   create the one window;
+// - the screen (src/screen/) owns the Window: it presents the window image,
+//   sets the scroll bars and the caret, and destroys the window;
+// - the frame takes the events (ServiceWindow polls, the key waits and the
+//   end-of-run prompt wait) and hands each one to the screen's window
+//   procedure, which gives it its meaning;
+// - everybody may use Host() for the clipboard, boxes, beep and clock.
 #pragma once
 
 #include <cstdint>
@@ -55,15 +67,26 @@ struct Event {
     Char,         // code = one byte of typed text (Shift_JIS; a double-byte
                   // character arrives as two Char events, lead byte first),
                   // or a control character: Ctrl+letter gives 1..26 (Ctrl+C
-                  // is 3), Enter 13, Escape 27, Backspace 8, Tab 9, Delete 127
+                  // is 3), Enter 13, Escape 27, Backspace 8, Tab 9. As on a
+                  // Windows keyboard, Delete gives no Char (only its KeyDown),
+                  // nor do the cursor keys, Insert, Home, End, Page Up/Down
+                  // and the function keys.
+                  // A key press arrives as KeyDown, then its Char events, then
+                  // (when released) KeyUp; a held key repeats KeyDown + Char.
+                  // Keys pressed with Alt held are the system's and arrive
+                  // not at all.
     DoubleClick,  // code = mouse button (1 left, 2 right, 3 middle)
     ButtonPress,  // code = mouse button; a single press, x, y in image pixels
     Resize,       // x, y = new client width and height in image pixels;
                   // code = 0 restored, 1 minimised, 2 maximised
-    Scroll,       // code = 0 horizontal, 1 vertical; action; x = thumb position in cells
+    Scroll,       // code = 0 horizontal, 1 vertical; action; x = thumb position
+                  // in cells (Thumb only). The bar itself does not move: the
+                  // caller answers with SetScrollBars.
     FocusIn,
     FocusOut,
-    Expose,       // the shown image was lost (uncovered, restored): repaint
+    Expose,       // the shown image was lost: recompose and present it again
+                  // (neither backend sends it today: both repaint from the
+                  // presented image by themselves)
     Close,        // the user asked to close the window; the window stays until Destroy
     Command,      // code = context-menu command (kCommandCopyText, ...)
     CopyRequest,  // the copy request of the system (no key sends it on the desktop)
@@ -76,8 +99,10 @@ struct Event {
   ScrollAction action = ScrollAction::LineBack;
 };
 
-// What the scroll bars of the window show, in cells. A bar whose range is
-// 0..0 is hidden.
+// What the scroll bars of the window show, in cells: the range 0..max, the
+// position and the page (the cells visible). A bar whose max is 0 is hidden.
+// A shown bar takes room from the client area (which a Resize then reports),
+// as on the original platform.
 struct ScrollBars {
   int horizontalMax = 0, horizontalPosition = 0, horizontalPage = 0;
   int verticalMax = 0, verticalPosition = 0, verticalPage = 0;
@@ -86,7 +111,7 @@ struct ScrollBars {
 struct WindowSpec {
   std::string title;        // UTF-8
   int clientWidth = 640;    // the client area shows exactly this many image pixels
-  int clientHeight = 432;
+  int clientHeight = 432;   // (device-independent); also the largest client size
 };
 
 class Window {
@@ -101,19 +126,28 @@ class Window {
   virtual void Present(const Image& image) = 0;
 
   // Takes the next waiting event without blocking; false when none is waiting.
+  // Called by the frame's window servicing until it gives false. The desktop
+  // backend repaints, serves the clipboard and reads the display here.
   virtual bool PollEvent(Event& event) = 0;
 
-  // Blocks until an event arrives and takes it. Returns false only when no
-  // event can ever arrive again (the headless input script is used up): the
-  // caller then treats the window as closed.
+  // Blocks until an event arrives and takes it (the desktop backend sleeps in
+  // the toolkit's event wait, never in a polling loop). Returns false only
+  // when no event can ever arrive again (the headless input script is used
+  // up, or the window was destroyed): the caller then treats the window as
+  // closed. Called by the key waits and the end-of-run prompt.
   virtual bool WaitEvent(Event& event) = 0;
 
+  // Called by the screen after every size change and scroll.
   virtual void SetScrollBars(const ScrollBars& bars) = 0;
 
-  // The text caret: a w x h bar at (x, y) in client pixels, or hidden.
+  // The text caret: a w x h bar at (x, y) in client pixels, or hidden. The
+  // backend draws and blinks it over the presented image; it never becomes
+  // part of the image (nor of headless shots).
   virtual void SetCaret(bool shown, int x, int y, int w, int h) = 0;
 
-  // Removes the window from the screen. No event arrives afterwards.
+  // Removes the window from the screen. No event arrives afterwards; only
+  // the destructor may follow. Called by the screen when it grants a close
+  // and by the end sequence.
   virtual void Destroy() = 0;
 };
 
@@ -133,12 +167,14 @@ class Platform {
   // nullptr when the window cannot be made (no display).
   virtual std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) = 0;
 
-  // The clipboard. False when the clipboard cannot be opened; it is then
-  // left unchanged.
+  // The clipboard, set by the screen copy. False when the clipboard cannot
+  // be opened; it is then left unchanged. The backend takes its own copy of
+  // the data and offers it to other programs while the process lives.
   virtual bool SetClipboardText(const std::string& utf8) = 0;
   virtual bool SetClipboardImage(const Image& image) = 0;
 
-  // A modal message box; returns when the user has closed it. Texts UTF-8.
+  // A modal message box; returns when the user has closed it with OK (Help
+  // leaves it open). Texts UTF-8. Events that arrive meanwhile wait.
   virtual void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,
                           BoxButtons buttons) = 0;
 
@@ -151,7 +187,8 @@ class Platform {
   virtual std::int64_t MonotonicMs() = 0;
 
   // Suspends the thread for `ms` milliseconds and no longer; events wait
-  // meanwhile (headless: moves the virtual clock).
+  // meanwhile and nothing is repainted (headless: moves the virtual clock).
+  // Called by Pause.
   virtual void Sleep(std::uint32_t ms) = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/image.h"
 #include "platform/platform.h"
@@ -93,11 +94,19 @@ struct KeyQueue {
   std::array<std::uint8_t, 256> ring{};
 };
 
+// The kinds of run-time window. The main window always has both layers; a
+// window of another kind is refused by the operations that need them.
+enum class WindowKind : std::uint8_t { TextAndGraphics, TextOnly };
+
 struct WindowData {
   ScreenState state;
-  Image backing;           // the BackingBitmap: graphics layer only, W x H
-  Image shown;             // the window image: what the client area shows
-  std::unique_ptr<CellBuffer> cells;
+  WindowKind kind = WindowKind::TextAndGraphics;
+  std::string title;       // the window's title (the program's base name), UTF-8
+  Image backing;           // the BackingBitmap: graphics layer only, W x H;
+                           // empty when it could not be made
+  Image shown;             // the window image: what the client area shows,
+                           // client width x client height
+  std::unique_ptr<CellBuffer> cells;  // null when it could not be made
   KeyQueue keys;
   std::int32_t copyFormat = 1;
   bool awaitingKeyAtEnd = false;  // set while the end-of-run prompt waits

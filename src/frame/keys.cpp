@@ -1,0 +1,128 @@
+#include "frame/keys.h"
+
+#include <new>
+#include <string>
+
+#include "data/strings.h"
+#include "frame/errors.h"
+#include "frame/links.h"
+#include "frame/quit.h"
+#include "frame/run.h"
+#include "frame/run_state.h"
+#include "platform/platform.h"
+
+namespace bomp::frame {
+namespace {
+
+constexpr std::uint32_t kInkeyString = 0x4B, kInputChars = 0x49, kPause = 0x8E;
+
+// Code 4 (the Delete key) is handed to the script as 127.
+std::uint8_t HandedOut(std::uint8_t code) { return code == 4 ? 127 : code; }
+
+// The window an operation names: 0 is the main window, the only one there is.
+// Raises 1000 (no such window, or one whose platform window is gone).
+screen::WindowData* FindWindow(std::int32_t number, std::uint32_t operation) {
+  screen::WindowData* window = number == 0 ? MainWindow() : nullptr;
+  if (!window) {
+    RaiseRuntimeError(1000, operation << 8 | 1);
+    return nullptr;
+  }
+  if (!window->window) {
+    RaiseRuntimeError(1000, operation << 8 | 3);
+    return nullptr;
+  }
+  return window;
+}
+
+std::uint8_t TakeOldest(screen::KeyQueue& queue) {
+  std::uint8_t code = queue.ring[queue.readPosition];
+  ++queue.readPosition;
+  if (code == 3) CheckBreak();
+  return code;
+}
+
+}  // namespace
+
+void PutKey(screen::KeyQueue& queue, std::uint8_t code) {
+  std::uint8_t next = static_cast<std::uint8_t>(queue.writePosition + 1);
+  if (next == queue.readPosition) {
+    platform::Host().Beep();
+    return;
+  }
+  queue.ring[queue.writePosition] = code;
+  queue.writePosition = next;
+}
+
+bool HasKey(const screen::KeyQueue& queue) { return queue.readPosition != queue.writePosition; }
+
+void ClearKeys(screen::KeyQueue& queue) {
+  queue.readPosition = 0;
+  queue.writePosition = 0;
+}
+
+std::optional<std::uint8_t> TakeKey(screen::WindowData& window) {
+  if (!HasKey(window.keys)) return std::nullopt;
+  return TakeOldest(window.keys);
+}
+
+std::optional<std::uint8_t> WaitKey() {
+  for (;;) {
+    screen::WindowData* window = MainWindow();
+    // The quit notice stays posted for the next window servicing, which ends the run.
+    if (!window || !window->window || State().quitNotice) return std::nullopt;
+    if (HasKey(window->keys)) return TakeOldest(window->keys);
+    platform::Event event;
+    if (window->window->WaitEvent(event)) {
+      DispatchEvent(*window, event);
+    } else {
+      OnCloseRequest();  // no event can come any more: as if the window was closed
+    }
+  }
+}
+
+void InkeyString(std::int32_t number) {
+  screen::WindowData* window = FindWindow(number, kInkeyString);
+  if (!window) return;
+  std::optional<std::uint8_t> code = TakeKey(*window);
+  if (code && *code != 0) {
+    data::PlaceStringTemporary(data::StringValue(1, static_cast<char>(HandedOut(*code))));
+  } else {
+    data::PlaceStringTemporary(data::StringValue());
+  }
+}
+
+void InputChars(std::int32_t number, std::uint32_t count) {
+  if (!FindWindow(number, kInputChars)) return;
+  if (static_cast<std::int32_t>(count) < 0) {
+    RaiseRuntimeError(5, kInputChars << 8 | 4);
+    return;
+  }
+  data::StringValue bytes;
+  if (count > 255) {
+    try {
+      bytes.reserve(count + 1);
+    } catch (const std::bad_alloc&) {
+      RaiseRuntimeError(7, kInputChars << 8 | 5);
+      return;
+    }
+  }
+  while (bytes.size() < count) {
+    std::optional<std::uint8_t> code = MainWindow() ? WaitKey() : std::nullopt;
+    if (!code) {
+      bytes.clear();  // the window went away: the result is empty
+      break;
+    }
+    bytes += static_cast<char>(HandedOut(*code));
+  }
+  data::PlaceStringTemporary(std::move(bytes));
+}
+
+void Pause(std::int32_t n) {
+  if (n < 0 || n > 65535) {
+    RaiseRuntimeError(5, kPause << 8 | 1);
+    return;
+  }
+  platform::Host().Sleep(static_cast<std::uint32_t>(n) * 10);
+}
+
+}  // namespace bomp::frame

@@ -1,0 +1,83 @@
+#include "frame/startup.h"
+
+#include <array>
+#include <cstdio>
+
+#include "frame/links.h"
+#include "frame/run.h"
+#include "frame/run_state.h"
+#include "platform/fault_box.h"
+
+namespace bomp::frame {
+namespace {
+
+constexpr std::array<const char*, 8> kStartupFailureTexts{
+    "メモリが足りません",
+    "システムに異常があります",
+    "ウィンドウをオープンできません",
+    "デバイスコンテキストを作成できません",
+    "グラフィックビットマップを作成できません",
+    "リソースが見つかりません",
+    "フォームデータがありません",
+    "メタファイルが作成できません",
+};
+
+}  // namespace
+
+std::string ProgramBaseNameOf(const std::string& executablePath) {
+  std::string name = executablePath.substr(executablePath.find_last_of('/') + 1);
+  std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+void ShowStartupFailure(int k) {
+  if (k < 1 || k > static_cast<int>(kStartupFailureTexts.size())) k = 1;
+  platform::Host().MessageBox(State().programBaseName + ".EXE", kStartupFailureTexts[k - 1],
+                              platform::BoxIcon::Error, platform::BoxButtons::Ok);
+}
+
+int StartupFailureForCreation(int failureCode) {
+  switch (failureCode) {
+    case 7: return 2;
+    case 1010: return 6;
+    case 1011: return 8;
+    case 1012: return 7;
+    case 1014: return 3;
+    default: return 1;
+  }
+}
+
+int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()) {
+  platform::SetHost(&platform);
+  RunState& s = State();
+  s.programBaseName = ProgramBaseNameOf(argv0 ? argv0 : "");
+  s.servicingInterval = kServicingIntervalSetting;
+  const Links& links = LinkTable();
+
+  std::string problem;
+  if (links.loadFonts && !links.loadFonts(problem)) {
+    std::fprintf(stderr, "%s: no usable font: %s\n", s.programBaseName.c_str(), problem.c_str());
+    ShowStartupFailure(6);
+    return 0;
+  }
+  int failure = links.createMainWindow ? links.createMainWindow(platform, s.programBaseName) : 3;
+  if (failure != 0) {
+    ShowStartupFailure(StartupFailureForCreation(failure));
+    return 0;
+  }
+
+  platform::InstallFaultBox({s.programBaseName, &s.statementNumber, {}, platform::HaveDisplay()});
+  if (links.prepareData) links.prepareData();
+
+  try {
+    script();
+    EndRun();
+  } catch (const RunEnded&) {
+  }
+
+  RunExitCallbacks();
+  platform::RemoveFaultBox();
+  return s.exitCode;
+}
+
+}  // namespace bomp::frame

@@ -1,0 +1,62 @@
+#include "frame/statements.h"
+
+#include <cstring>
+
+#include "frame/errors.h"
+#include "frame/run.h"
+#include "frame/run_state.h"
+#include "frame/sjis_text.h"
+#include "platform/fault_box.h"
+
+namespace bomp::frame {
+
+void RegisterProgramName(const char* name) {
+  RunState& s = State();
+  s.programName.assign(name, std::strlen(name));
+  s.programNameUtf8 = SjisToUtf8(s.programName);
+  platform::SetFaultBoxProgramName(s.programNameUtf8);
+}
+
+void ServiceStatement() {
+  RunState& s = State();
+  if (s.servicingCountdown == 0) {
+    s.servicingCountdown = s.servicingInterval;
+    if (!ServiceWindow()) EndRun();
+  } else {
+    --s.servicingCountdown;
+  }
+  if (s.breakRequest) {
+    s.breakRequest = false;
+    CheckBreak();
+  }
+}
+
+void SetStatementNumber(std::uint16_t number) { State().statementNumber = number; }
+
+void CallSubroutine(void (*subroutine)()) {
+  RunState& s = State();
+  if (s.returnCount >= kReturnStackSize) {
+    RaiseRuntimeError(32, 0xB101);
+    return;
+  }
+  const int depth = s.returnCount;
+  const std::uint16_t caller = s.statementNumber;
+  s.returnStack[depth] = ReturnEntry{caller};
+  s.returnCount = depth + 1;
+  subroutine();
+  // Whether or not the subroutine took its entry off, the stack is back to
+  // where it stood before the call.
+  s.returnCount = depth;
+  s.statementNumber = caller;
+}
+
+void ReturnFromSubroutine() {
+  RunState& s = State();
+  if (s.returnCount == 0) {
+    RaiseRuntimeError(3, 0xB201);
+    return;
+  }
+  --s.returnCount;
+}
+
+}  // namespace bomp::frame

@@ -1,0 +1,123 @@
+// The headless backend: no display, a virtual clock, and the player's
+// actions read from an input script.
+//
+// Virtual time starts at 0 and moves only in Sleep (by its milliseconds) and
+// in WaitEvent, which jumps to the time of the next entry when nothing is
+// waiting. An entry whose time has come is delivered, in file order, at the
+// next PollEvent or inside WaitEvent: a key entry as KeyDown (with Shift and
+// Ctrl pressed around it as its prefixes say), its Char events and KeyUp; a
+// text entry as its Char events; a double-click as ButtonPress(1) and
+// DoubleClick(1); resize as Resize (held to the largest client size); close
+// as Close; the menu entries as Command 103 / 104, after which the clipboard
+// data that the command set is saved to the entry's file. A shot saves what
+// the client area shows. When a wait would block and no entry is left,
+// WaitEvent returns false.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input_script.h"
+#include "platform/platform.h"
+
+namespace bomp::platform {
+
+struct RecordedBox {
+  std::string title;
+  std::string text;
+  BoxIcon icon = BoxIcon::Error;
+  BoxButtons buttons = BoxButtons::Ok;
+};
+
+struct CaretState {
+  bool shown = false;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+class HeadlessWindow;
+
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(InputScript script);
+  ~HeadlessPlatform() override;
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override;
+  bool SetClipboardText(const std::string& utf8) override;
+  bool SetClipboardImage(const Image& image) override;
+  void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,
+                  BoxButtons buttons) override;
+  void Beep() override;
+  LocalTime Now() override;
+  std::int64_t MonotonicMs() override;
+  void Sleep(std::uint32_t ms) override;
+
+  // What the run did, for tests and for the end of a run.
+  std::int64_t VirtualMs() const { return now_; }
+  int BeepCount() const { return beeps_; }
+  const std::vector<RecordedBox>& MessageBoxes() const { return boxes_; }
+  const std::optional<std::string>& ClipboardText() const { return clipboardText_; }
+  const std::optional<Image>& ClipboardImage() const { return clipboardImage_; }
+  // The image last presented (after Destroy a copy of it); nullptr before
+  // the first Present.
+  const Image* PresentedImage() const { return presented_; }
+  // What the client area shows now: the presented image cut to the client
+  // size, black where the image does not reach. This is what a shot saves.
+  Image ClientAreaImage() const;
+  int ClientWidth() const { return clientWidth_; }
+  int ClientHeight() const { return clientHeight_; }
+  const ScrollBars& ShownScrollBars() const { return scrollBars_; }
+  const CaretState& Caret() const { return caret_; }
+  const std::string& WindowTitle() const { return title_; }
+  bool WindowExists() const { return window_ != nullptr; }
+  std::size_t EntriesLeft() const { return script_.entries.size() - nextEntry_; }
+  // Shots and copies that could not be saved (each also told on stderr).
+  int FailedOutputs() const { return failedOutputs_; }
+
+ private:
+  friend class HeadlessWindow;
+  struct QueuedEvent {
+    Event event;
+    const InputEntry* copy = nullptr;  // a menu copy whose data is saved once handled
+  };
+
+  bool NextEvent(Event& event, bool wait);
+  bool TakeQueued(Event& event);
+  void Expand(const InputEntry& entry);
+  void Push(Event::Type type, int code = 0, int x = 0, int y = 0);
+  void SettlePendingCopy();
+  void SaveCopy(const InputEntry& entry);
+  void Shoot(const InputEntry& entry);
+  void Fail(const std::string& file, const std::string& why);
+  void WindowGone();
+
+  InputScript script_;
+  std::size_t nextEntry_ = 0;
+  std::int64_t now_ = 0;
+  std::deque<QueuedEvent> queue_;
+  const InputEntry* pendingCopy_ = nullptr;
+
+  HeadlessWindow* window_ = nullptr;
+  std::string title_;
+  int maxWidth_ = 0, maxHeight_ = 0;
+  int clientWidth_ = 0, clientHeight_ = 0;
+  const Image* presented_ = nullptr;
+  Image lastImage_;  // the presented image, kept when the window goes
+  ScrollBars scrollBars_;
+  CaretState caret_;
+
+  int beeps_ = 0;
+  std::vector<RecordedBox> boxes_;
+  std::optional<std::string> clipboardText_;
+  std::optional<Image> clipboardImage_;
+  int failedOutputs_ = 0;
+};
+
+std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform(InputScript script);
+
+}  // namespace bomp::platform

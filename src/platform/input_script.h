@@ -1,0 +1,72 @@
+// Input scripts: what the player does during a headless run, one entry a
+// line, each at a time in milliseconds of virtual time.
+//
+//   clock 2026-12-18 12:34:56    optional, before any entry: the local date
+//                                and time at virtual time 0
+//   at MS key NAME               a key pressed and released ([shift+][ctrl+]NAME)
+//   at MS text TEXT              TEXT typed: each character its Char event(s)
+//   at MS doubleclick            a left double-click in the window
+//   at MS resize W H             the client area sized to W x H pixels
+//   at MS menu copy-text FILE    the context menu's text copy, then the
+//                                clipboard's text saved to FILE (UTF-8)
+//   at MS menu copy-image FILE   the text-and-graphics copy, then the
+//                                clipboard's image saved to FILE (PNG)
+//   at MS shot FILE              what the window shows saved to FILE (PNG)
+//   at MS close                  the window's close request
+//
+// `#` starts a comment where a word would start (a `#` as the NAME of a key
+// and anything in the TEXT of a text entry are taken as they stand); blank
+// lines are ignored. MS never decreases from one entry to the next. TEXT is
+// everything after the one space that follows the word `text`. FILE is one
+// word, relative to the current directory.
+//
+// The grammar leaves room after MS for a qualifier (such as the number of
+// the window servicing at that time that delivers the entry) that recorded
+// scripts may need; a plain `at MS` keeps its meaning.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys_names.h"
+#include "platform/platform.h"
+
+namespace bomp::platform {
+
+struct InputEntry {
+  enum class Kind { Key, Text, DoubleClick, Resize, CopyText, CopyImage, Shot, Close };
+  Kind kind = Kind::Close;
+  std::int64_t timeMs = 0;
+  int line = 0;         // where the entry stands in its file
+  KeyStroke key;        // Key
+  std::string chars;    // Text: the Shift_JIS bytes, one Char event each
+  int width = 0;        // Resize
+  int height = 0;
+  std::string file;     // CopyText, CopyImage, Shot
+};
+
+struct InputScript {
+  std::string fileName;  // as given, for messages
+  LocalTime clock;       // 2000-01-01 00:00:00 unless the clock line says otherwise
+  std::vector<InputEntry> entries;
+};
+
+struct InputScriptError {
+  std::string file;
+  int line = 0;  // 0: the file as a whole (it cannot be read)
+  std::string why;
+  // "FILE:LINE: why", or "FILE: why" for line 0.
+  std::string Message() const;
+};
+
+// Parses the text of a script; `fileName` is used in the script and in
+// error messages. False, with `error` filled, at the first bad line.
+bool ParseInputScript(std::string_view text, const std::string& fileName, InputScript& script,
+                      InputScriptError& error);
+
+// Reads and parses the file at `path`.
+bool LoadInputScript(const std::string& path, InputScript& script, InputScriptError& error);
+
+}  // namespace bomp::platform

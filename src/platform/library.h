@@ -1,0 +1,25 @@
+// Shared libraries loaded at run time by file name.
+#pragma once
+
+#include <string>
+
+namespace bomp::platform {
+
+// An opened shared library; closed when the object goes.
+class Library {
+ public:
+  explicit Library(const std::string& path);
+  ~Library();
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+
+  bool IsOpen() const { return handle_ != nullptr; }
+  void* Handle() const { return handle_; }
+  // The address of the exported symbol `name`, or nullptr.
+  void* Symbol(const char* name) const;
+
+ private:
+  void* handle_ = nullptr;
+};
+
+}  // namespace bomp::platform

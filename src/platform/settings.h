@@ -1,0 +1,36 @@
+// Per-user and machine-wide settings of the run-time, kept as INI files.
+//
+//   per-user:     $XDG_CONFIG_HOME/bomp/runtime.ini  (default ~/.config/bomp/runtime.ini)
+//   machine-wide: <first entry of $XDG_CONFIG_DIRS>/bomp/runtime.ini  (default /etc/xdg)
+//
+// A file holds groups ("[LastError]") of "key=value" lines. Values are UTF-8
+// text; a backslash, a line feed and a carriage return inside a value are
+// written as "\\", "\n" and "\r". Lines that are not understood are kept out
+// of the way: reading never fails on a broken file, and writing replaces the
+// file atomically (a temporary file beside it, then a rename), so a reader
+// never sees half a file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bomp::platform {
+
+std::string UserSettingsPath();
+std::string MachineSettingsPath();
+
+// The value of `key` in `group` of the file at `path`; nothing when the file,
+// the group or the key is missing.
+std::optional<std::string> ReadSetting(const std::string& path, const std::string& group,
+                                       const std::string& key);
+
+using SettingValues = std::vector<std::pair<std::string, std::string>>;
+
+// Sets the given keys of `group` in the file at `path` (creating the file and
+// its directory when missing), keeping every other group and key as it was.
+// False when the file cannot be written; it is then left unchanged.
+bool WriteSettings(const std::string& path, const std::string& group, const SettingValues& values);
+
+}  // namespace bomp::platform

@@ -1,0 +1,38 @@
+// Glyph images: one character of a face rasterised without anti-aliasing
+// into its character box, kept as runs of set pixels per row. Images are
+// cached per face, character and box size, so text drawn again (a countdown
+// redrawn every tick) costs only the copying of its runs.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "screen/fonts.h"
+
+namespace bomp::screen {
+
+// Set pixels [x0, x1) of row y of a character box.
+struct GlyphSpan {
+  std::int32_t y, x0, x1;
+};
+
+struct GlyphImage {
+  int width = 0;   // of the character box
+  int height = 0;
+  std::vector<GlyphSpan> spans;
+};
+
+// Largest character box side; larger requests are held to it.
+constexpr int kMaxGlyphBox = 4096;
+
+// The image of `code` in a box `halfWidth` wide (twice that when `wide`)
+// and `height` high: the face's full height fitted to the box height, its
+// half-width advance to `halfWidth`, the glyph's pen origin at the box's
+// left edge and its baseline at the scaled ascent below the box's top. Ink
+// outside the box is cut off. A code the face lacks gives an empty image.
+const GlyphImage& GetGlyph(const Font& font, char32_t code, int halfWidth, int height, bool wide);
+
+// Drops every cached image.
+void ForgetGlyphs();
+
+}  // namespace bomp::screen

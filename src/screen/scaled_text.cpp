@@ -1,0 +1,179 @@
+#include "screen/scaled_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <string_view>
+
+#include "data/strings.h"
+#include "frame/errors.h"
+#include "screen/fonts.h"
+#include "screen/glyph.h"
+#include "screen/glyph_draw.h"
+#include "screen/sjis.h"
+#include "screen/text_shim.h"
+
+namespace bomp::screen {
+namespace {
+
+// The checks of DrawText, in the order it makes them.
+enum Check : std::uint32_t {
+  kCheckTextCopy = 1,      // 7: no memory for the copy of the text
+  kCheckNoWindow = 2,      // 1000 (2), 1002 (3)
+  kCheckState = 5,         // 27
+  kCheckColour = 6,        // 5
+  kCheckDirectionLow = 7,  // 5
+  kCheckDirectionHigh = 8, // 5
+  kCheckRelative = 9,      // 6
+  kCheckMapPoint = 10,     // 6
+  kCheckSurface = 11,      // 7
+};
+
+constexpr std::uint32_t Detail(Check check) { return kDrawTextOperation * 256 + check; }
+
+// One character of the text: its code point and whether it takes a double box.
+struct TextChar {
+  char32_t code;
+  bool wide;
+};
+
+// Splits the bytes up to the first zero byte into characters; a lead byte
+// with a nonzero byte after it forms a pair.
+template <typename Visit>
+void ForEachChar(std::string_view bytes, Visit visit) {
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+    auto byte = static_cast<std::uint8_t>(bytes[i]);
+    if (IsSjisLeadByte(byte) && i + 1 < bytes.size() && bytes[i + 1] != '\0') {
+      visit(TextChar{DecodeSjisPair(byte, static_cast<std::uint8_t>(bytes[i + 1])), true});
+      ++i;
+    } else {
+      visit(TextChar{DecodeSjisByte(byte), false});
+    }
+  }
+}
+
+// A box side from a scale: the scale's magnitude times the base side, held
+// to `limit` (the largest box the rasteriser makes).
+int BoxSide(std::int32_t scale, int base, int limit) {
+  long long side = std::llabs(static_cast<long long>(scale)) * base;
+  return static_cast<int>(std::min<long long>(side, limit));
+}
+
+// Anchors this far off the surface draw nothing whatever the text: holding
+// them here keeps the pixel arithmetic inside int.
+constexpr int kFarOff = 1 << 28;
+int HoldFarOff(long long value) { return static_cast<int>(std::clamp<long long>(value, -kFarOff, kFarOff)); }
+
+// Draws into the window image and the BackingBitmap at the same surface
+// coordinates: `draw(image, offsetX, offsetY)` adds the offsets to them.
+template <typename Draw>
+void DrawIntoBoth(WindowData& window, Draw draw) {
+  const ScreenState& s = window.state;
+  draw(window.shown, -s.horizontalScroll * s.cellWidth, -s.verticalScroll * s.cellHeight);
+  draw(window.backing, 0, 0);
+}
+
+}  // namespace
+
+void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std::int32_t hscale,
+              std::int32_t vscale, std::int16_t colour, float direction, std::int16_t function,
+              std::int32_t given) {
+  // Taken before anything else; the value's destructor releases it on every path.
+  data::StringValue text = data::TakeString();
+  std::string buffer;
+  try {
+    buffer.reserve(text.size() + 2);
+  } catch (const std::bad_alloc&) {
+    frame::RaiseRuntimeError(7, Detail(kCheckTextCopy));
+    return;
+  }
+  buffer.assign(text);
+  buffer.push_back('\0');
+
+  WindowData* window = text_shim::ResolveTarget(target, Detail(kCheckNoWindow));
+  if (!window) return;
+  ScreenState& state = window->state;
+
+  const bool reset = function == kFunctionReset;
+  Pixel textRgb = reset ? state.backgroundRgb : state.foregroundRgb;
+  if (given & 1) {
+    if (static_cast<std::uint16_t>(colour) > 15) {
+      frame::RaiseRuntimeError(5, Detail(kCheckColour));
+      return;
+    }
+    if (!reset) textRgb = state.graphicsPalette[static_cast<std::uint16_t>(colour)];
+  }
+  if (!(direction >= 0.0f)) {
+    frame::RaiseRuntimeError(5, Detail(kCheckDirectionLow));
+    return;
+  }
+  if (direction >= 4.0f) {
+    frame::RaiseRuntimeError(5, Detail(kCheckDirectionHigh));
+    return;
+  }
+  if (relative != 0) {
+    x += state.lastX;
+    y += state.lastY;
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+      frame::RaiseRuntimeError(6, Detail(kCheckRelative));
+      return;
+    }
+  }
+  if (text.empty()) return;
+
+  std::int32_t px = 0, py = 0;
+  if (!text_shim::MapPoint(x, px) || !text_shim::MapPoint(y, py)) {
+    frame::RaiseRuntimeError(6, Detail(kCheckMapPoint));
+    return;
+  }
+  const Font* font = GetFont(FontRole::kScaled);
+  if (!font) {
+    frame::RaiseRuntimeError(7, Detail(kCheckSurface));
+    return;
+  }
+
+  // The character box. A scale of 0 takes one base cell for the height and,
+  // for the width, the face's own proportion at that height.
+  const int height = vscale == 0 ? state.cellHeight : BoxSide(vscale, state.cellHeight, kMaxGlyphBox);
+  const int halfWidth =
+      hscale != 0 ? BoxSide(hscale, state.cellWidth, kMaxGlyphBox / 2)
+                  : static_cast<int>(std::lround(static_cast<double>(height) * font->halfAdvance /
+                                                 (font->ascent + font->descent)));
+  const int tenths = static_cast<int>(std::lround(900.0 * direction));
+  const bool invert = function == kFunctionInvert;
+  // Invert draws opaquely: the glyphs in the background colour on boxes of
+  // the text colour. Every other function draws the glyphs alone.
+  const Pixel glyphRgb = invert ? state.backgroundRgb : textRgb;
+
+  DrawIntoBoth(*window, [&](Image& image, int offsetX, int offsetY) {
+    const int ax = HoldFarOff(static_cast<long long>(px) + offsetX);
+    const int ay = HoldFarOff(static_cast<long long>(py) + offsetY);
+    int pen = 0;
+    if (tenths % 3600 == 0) {
+      ForEachChar(buffer, [&](TextChar c) {
+        if (pen > kFarOff || ax + pen >= image.width) return;  // the rest lies off the surface
+        // Each image is drawn before the next is looked up (the cache may renew).
+        const GlyphImage& glyph = GetGlyph(*font, c.code, halfWidth, height, c.wide);
+        if (invert) FillImageRect(image, ax + pen, ay, ax + pen + glyph.width, ay + glyph.height, textRgb);
+        DrawGlyph(image, glyph, ax + pen, ay, glyphRgb);
+        pen += glyph.width;
+      });
+    } else {
+      const TextTurn turn = TextTurn::Make(ax, ay, tenths);
+      const std::optional<Pixel> box = invert ? std::optional<Pixel>(textRgb) : std::nullopt;
+      ForEachChar(buffer, [&](TextChar c) {
+        if (pen > kFarOff) return;
+        const GlyphImage& glyph = GetGlyph(*font, c.code, halfWidth, height, c.wide);
+        DrawTurnedGlyph(image, glyph, pen, turn, glyphRgb, box);
+        pen += glyph.width;
+      });
+    }
+  });
+
+  state.lastX = x;
+  state.lastY = y;
+}
+
+}  // namespace bomp::screen

@@ -1,0 +1,71 @@
+// The surface pair: the BackingBitmap and the window image of one window,
+// drawn into together. Every graphics operation paints the same pixels, in
+// surface coordinates, into both: the backing at (x, y), the window image at
+// (x - offsetX, y - offsetY), where the offset is the scroll position in
+// pixels. Both are clipped to the view rectangle.
+#pragma once
+
+#include <optional>
+
+#include "screen/window_data.h"
+
+namespace bomp::screen {
+
+// How a drawn colour combines with the pixel under it. Alpha stays 0xFF.
+enum class RasterOp : std::uint8_t { Copy, And, Or, Xor, Invert };
+
+inline Pixel Combine(RasterOp op, Pixel under, Pixel colour) {
+  switch (op) {
+    case RasterOp::Copy: return colour;
+    case RasterOp::And: return (under & colour) | 0xFF000000u;
+    case RasterOp::Or: return under | colour;
+    case RasterOp::Xor: return (under ^ colour) | 0xFF000000u;
+    case RasterOp::Invert: return ~under | 0xFF000000u;
+  }
+  return colour;
+}
+
+// The raster operation of a drawing function (Reset copies too; its caller
+// draws in the background colour). -1 and unknown values copy.
+RasterOp RasterOpFor(int drawingFunction);
+
+// Inclusive pixel rectangle: columns left..right, rows top..bottom.
+struct PixelBox {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool empty() const { return left > right || top > bottom; }
+};
+
+struct SurfacePair {
+  WindowData* owner = nullptr;
+  Image* backing = nullptr;     // always present in an acquired pair
+  Image* window = nullptr;      // null while the window is minimised
+  int offsetX = 0, offsetY = 0; // window pixel = surface pixel - offset
+  PixelBox clip;                // surface coordinates, view rectangle within the backing
+  PixelBox windowClip;          // surface coordinates covered by the window image, within clip
+
+  void Plot(int x, int y, Pixel colour, RasterOp op) const {
+    if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) return;
+    Pixel& b = backing->at(x, y);
+    b = Combine(op, b, colour);
+    if (window && x >= windowClip.left && x <= windowClip.right && y >= windowClip.top &&
+        y <= windowClip.bottom) {
+      Pixel& w = window->at(x - offsetX, y - offsetY);
+      w = Combine(op, w, colour);
+    }
+  }
+};
+
+// The pair for drawing into `window` with the view and scroll of `state`;
+// empty when the window has no BackingBitmap (the caller raises error 7).
+std::optional<SurfacePair> AcquireSurface(WindowData& window, const ScreenState& state);
+
+// Ends drawing: the window is told that its image changed.
+void ReleaseSurface(const SurfacePair& pair);
+
+// Row y, columns x0..x1 inclusive (in either order), clipped.
+void FillSpan(const SurfacePair& pair, int y, int x0, int x1, Pixel colour, RasterOp op);
+
+// Every pixel of `box`, clipped.
+void FillBox(const SurfacePair& pair, PixelBox box, Pixel colour, RasterOp op);
+
+}  // namespace bomp::screen

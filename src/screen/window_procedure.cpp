@@ -1,0 +1,119 @@
+// The window procedure of the main window: size changes, scrolling, focus,
+// painting, the copy commands, the close request and the key messages.
+#include <algorithm>
+
+#include "frame/key_messages.h"
+#include "frame/quit.h"
+#include "screen/screen_copy.h"
+#include "screen/screen_window.h"
+
+namespace bomp::screen {
+namespace {
+
+using platform::Event;
+using platform::ScrollAction;
+
+struct Axis {
+  int cells;        // columns or rows of the text grid
+  int cell;         // cell width or height in pixels
+  int client;       // client width or height
+  int full;         // width or height of the window rectangle
+  std::int32_t* position;
+};
+
+Axis AxisOf(ScreenState& s, bool vertical) {
+  if (vertical) {
+    return {s.rows, s.cellHeight, s.client.bottom - s.client.top, s.window.bottom - s.window.top,
+            &s.verticalScroll};
+  }
+  return {s.columns, s.cellWidth, s.client.right - s.client.left, s.window.right - s.window.left,
+          &s.horizontalScroll};
+}
+
+int Visible(const Axis& a) { return a.cell > 0 ? a.client / a.cell : a.cells; }
+int Hidden(const Axis& a) { return a.cells - Visible(a); }
+
+// The bar's range is 0 .. hidden - 1 once the window is more than one cell
+// smaller than the whole surface; otherwise 0 .. 0 and the bar is hidden.
+int RangeMax(const Axis& a) { return a.full - a.client > a.cell ? std::max(Hidden(a) - 1, 0) : 0; }
+
+void ApplyScrollBars(WindowData& window) {
+  ScreenState& s = window.state;
+  const Axis h = AxisOf(s, false), v = AxisOf(s, true);
+  platform::ScrollBars bars;
+  bars.horizontalMax = RangeMax(h);
+  bars.horizontalPosition = s.horizontalScroll;
+  bars.horizontalPage = Visible(h);
+  bars.verticalMax = RangeMax(v);
+  bars.verticalPosition = s.verticalScroll;
+  bars.verticalPage = Visible(v);
+  if (window.window) window.window->SetScrollBars(bars);
+}
+
+void TakeFocus(WindowData& window, bool focused) {
+  window.state.hasFocus = focused ? 1 : 0;
+  UpdateCaret(window);
+}
+
+}  // namespace
+
+void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight) {
+  ScreenState& s = window.state;
+  s.sizeKind = sizeKind;
+  if (sizeKind == kSizeMinimised) return;
+  s.client = {0, 0, std::max(clientWidth, 0), std::max(clientHeight, 0)};
+  for (bool vertical : {true, false}) {
+    const Axis a = AxisOf(s, vertical);
+    const int hidden = Hidden(a);
+    if (*a.position >= hidden) *a.position = std::max(hidden - 1, 0);
+  }
+  ApplyScrollBars(window);
+  Repaint(window);
+}
+
+void ScrollView(WindowData& window, int axis, ScrollAction action, int thumbPosition) {
+  ScreenState& s = window.state;
+  const Axis a = AxisOf(s, axis == 1);
+  const int position = *a.position;
+  int next = position;
+  switch (action) {
+    case ScrollAction::LineBack: next = position - 1; break;
+    case ScrollAction::LineForward: next = position + 1; break;
+    case ScrollAction::PageBack: next = position - Visible(a); break;
+    case ScrollAction::PageForward: next = position + Visible(a); break;
+    case ScrollAction::Thumb:
+      *a.position = std::clamp(thumbPosition, 0, RangeMax(a));
+      ApplyScrollBars(window);
+      Repaint(window);
+      return;
+  }
+  *a.position = std::clamp(next, 0, std::max(a.cells - Visible(a) - 1, 0));
+  ApplyScrollBars(window);
+  if (*a.position != position) Repaint(window);
+}
+
+void HandleEvent(WindowData& window, const platform::Event& event) {
+  switch (event.type) {
+    case Event::Type::KeyDown: frame::OnKeyDown(window, event.code); break;
+    case Event::Type::KeyUp: frame::OnKeyUp(window, event.code); break;
+    case Event::Type::Char: frame::OnChar(window, event.code); break;
+    case Event::Type::DoubleClick: window.awaitingKeyAtEnd = false; break;
+    case Event::Type::ButtonPress:
+      if (!window.state.hasFocus) TakeFocus(window, true);
+      break;
+    case Event::Type::Resize: ChangeSize(window, event.code, event.x, event.y); break;
+    case Event::Type::Scroll: ScrollView(window, event.code, event.action, event.x); break;
+    case Event::Type::FocusIn: TakeFocus(window, true); break;
+    case Event::Type::FocusOut: TakeFocus(window, false); break;
+    case Event::Type::Expose: Repaint(window); break;
+    case Event::Type::Close: frame::OnCloseRequest(); break;  // `window` is gone now
+    case Event::Type::Command:
+      if (event.code == platform::kCommandCopyText) CopyText(window);
+      if (event.code == platform::kCommandCopyTextAndGraphics) CopyTextAndGraphics(window);
+      break;
+    case Event::Type::CopyRequest: CopyForRequest(window); break;
+    case Event::Type::CopyFormat: SetCopyFormat(window, event.code); break;
+  }
+}
+
+}  // namespace bomp::screen

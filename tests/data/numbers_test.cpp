@@ -1,0 +1,207 @@
+// Checked arithmetic, conversions to integers and singles, random numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "data/numbers.h"
+#include "raised.h"
+
+namespace bomp::data {
+namespace {
+
+using test::Raised;
+using test::RaisedBy;
+
+class NumbersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetFloatEnvironment();
+    SetRandomStateForTests(204);
+  }
+};
+
+TEST_F(NumbersTest, FaultsAreRaisedAtTheStepInPriorityOrder) {
+  Single zero, one, big(3e38f), x;
+  one = 1;
+  struct Case {
+    const char* what;
+    std::function<void()> step;
+    std::optional<Raised> expected;
+  };
+  const Case cases[] = {
+      {"0/0 is invalid", [&] { x = zero / zero; }, Raised{5, 0xE001}},
+      {"1/0 divides by zero", [&] { x = one / zero; }, Raised{11, 0xE002}},
+      {"-1/0 divides by zero", [&] { x = -one / zero; }, Raised{11, 0xE002}},
+      {"the product 3E+38 * 10 fits, its store overflows", [&] { x = big * 10; }, Raised{6, 0xE003}},
+      {"storing 1E+39 overflows",
+       [&] { x = Value::FromExtended(1e39L); }, Raised{6, 0xE003}},
+      {"an extended underflow raises nothing",
+       [&] { x = Value::FromExtended(1e-4000L) * Value::FromExtended(1e-4000L); }, std::nullopt},
+      {"a store that underflows to zero raises nothing",
+       [&] { x = Single(1e-30f) * Single(1e-30f); }, std::nullopt},
+      {"an inexact quotient raises nothing", [&] { x = one / 3; }, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RaisedBy(c.step), c.expected) << c.what;
+  }
+}
+
+TEST_F(NumbersTest, ProductFitsExtendedUntilStored) {
+  Single big(3e38f);
+  Value product;
+  EXPECT_EQ(RaisedBy([&] { product = big * 10; }), std::nullopt);
+  EXPECT_EQ(product.Extended(), static_cast<long double>(3e38f) * 10);
+}
+
+TEST_F(NumbersTest, FlagsAreClearedByTheCheck) {
+  Single zero, x;
+  EXPECT_TRUE(RaisedBy([&] { x = zero / zero; }).has_value());
+  // The raised error left the flags clear: the next harmless step raises nothing.
+  EXPECT_EQ(RaisedBy([&] { x = x + 1; }), std::nullopt);
+}
+
+TEST_F(NumbersTest, ArithmeticIsExtendedUntilTheStore) {
+  Single third;
+  Value quotient = Value(1) / 3;
+  third = quotient;
+  EXPECT_EQ(quotient.Extended(), 1.0L / 3.0L);
+  EXPECT_EQ(third.Get(), 1.0f / 3.0f);
+  // 2^24 + 1 is not a single, but survives as an operand.
+  Single big(16777216.0f);
+  EXPECT_EQ(((big + 1) - big).Extended(), 1.0L);
+  Single stored;
+  stored = big + 1;
+  EXPECT_EQ(stored.Get(), 16777216.0f);  // ties to even
+}
+
+TEST_F(NumbersTest, RoundingToIntegersGoesHalvesAwayFromZero) {
+  const std::pair<float, std::int32_t> cases[] = {
+      {0.0f, 0}, {-0.0f, 0}, {2.5f, 3}, {-2.5f, -3}, {0.5f, 1}, {-0.5f, -1},
+      {0.49999997f, 0}, {10.5f, 11}, {10.4f, 10}, {-10.4f, -10}, {2147483520.0f, 2147483520},
+      {-2147483648.0f, -2147483647 - 1}};
+  for (auto [in, out] : cases) {
+    EXPECT_EQ(SingleToIndex(Single(in)), out) << in;
+  }
+  EXPECT_EQ(SingleToInteger(Single(32767.4f)), 32767);
+  EXPECT_EQ(SingleToInteger(Single(-32768.4f)), -32768);
+  EXPECT_EQ(SingleToInteger(Single(-2.5f)), -3);
+}
+
+TEST_F(NumbersTest, ConversionsOutOfRangeRaiseTheirOwnDetail) {
+  Single variable;
+  variable = 2147483647;  // held as 2147483648
+  EXPECT_EQ(variable.Get(), 2147483648.0f);
+  struct Case {
+    const char* what;
+    std::function<void()> conversion;
+    Raised expected;
+  };
+  const Case cases[] = {
+      {"index of 2147483648", [&] { SingleToIndex(variable); }, {6, 0xE401}},
+      {"index of -2147483648.5", [&] { SingleToIndex(Value::FromExtended(-2147483648.5L)); }, {6, 0xE401}},
+      {"index of NaN", [&] { SingleToIndex(Value::FromExtended(NAN)); }, {6, 0xE401}},
+      {"integer of 32767.5", [&] { SingleToInteger(Single(32767.5f)); }, {6, 0xE301}},
+      {"integer of -32768.5", [&] { SingleToInteger(Single(-32768.5f)); }, {6, 0xE301}},
+      {"narrowing 1E+39", [&] { NarrowToSingle(Value::FromExtended(1e39L)); }, {6, 0xE501}},
+      {"narrowing NaN", [&] { NarrowToSingle(Value::FromExtended(NAN)); }, {6, 0xE501}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RaisedBy(c.conversion), std::optional<Raised>(c.expected)) << c.what;
+  }
+}
+
+TEST_F(NumbersTest, NarrowingKeepsFractions) {
+  Single x(200.5f);
+  EXPECT_EQ(NarrowToSingle(x + 30), 230.5f);
+  EXPECT_EQ(NarrowToSingle(Value(1) / 3), 1.0f / 3.0f);
+  EXPECT_EQ(RaisedBy([] { NarrowToSingle(Value::FromExtended(1e-60L)); }), std::nullopt);
+  EXPECT_EQ(IntegerToSingle(-32768).Extended(), -32768.0L);
+}
+
+TEST_F(NumbersTest, IntPartIsTheFloor) {
+  const std::pair<float, float> cases[] = {
+      {2.7f, 2}, {-2.3f, -3}, {-2.0f, -2}, {0.99999994f, 0}, {0.0f, 0}, {1e10f, 1e10f}};
+  for (auto [in, out] : cases) EXPECT_EQ(IntPart(Single(in)).Extended(), out) << in;
+}
+
+TEST_F(NumbersTest, IntPartReportsACarriedFault) {
+  Single zero;
+  // The fault of the quotient is the quotient's own; IntPart of NaN raises nothing new.
+  EXPECT_EQ(RaisedBy([&] { IntPart(zero / zero); }), (Raised{5, 0xE001}));
+}
+
+std::uint32_t K(Value v) { return static_cast<std::uint32_t>(v.Extended() * 8388608.0L); }
+
+TEST_F(NumbersTest, RndFollowsTheReferenceSequence) {
+  EXPECT_EQ(K(Rnd(1)), 620765u);
+  EXPECT_EQ(K(Rnd(1)), 7771819u);
+  EXPECT_EQ(K(Rnd(1)), 747984u);
+  Value next = Rnd(1);
+  EXPECT_EQ(K(Rnd(0)), K(next));
+}
+
+TEST_F(NumbersTest, RandomizeMixesTheState) {
+  Randomize(1);
+  EXPECT_EQ(RandomStateForTests(), 205u);
+  EXPECT_EQ(K(Rnd(1)), 4641406u);
+  SetRandomStateForTests(204);
+  Randomize(-1);
+  EXPECT_EQ(RandomStateForTests(), ~204u);
+}
+
+TEST_F(NumbersTest, RndZeroRepeatsAndNeverGivesZero) {
+  EXPECT_EQ(K(Rnd(0)), 620765u);  // state 204 gives k = 0, so it advances once
+  EXPECT_EQ(K(Rnd(1)), 7771819u);
+  EXPECT_EQ(K(Rnd(0)), 7771819u);
+  // -0.0 is negative: its pattern 80000000 with the halves exchanged, then advanced.
+  Value restarted = Rnd(Single(-0.0f));
+  SetRandomStateForTests(0x8000);
+  EXPECT_EQ(K(restarted), K(Rnd(1)));
+}
+
+TEST_F(NumbersTest, NegativeRndRestartsFromTheArgument) {
+  Rnd(-1);
+  std::uint32_t first = 0;
+  SetRandomStateForTests(49024);
+  Value expected = Rnd(1);
+  SetRandomStateForTests(12345);
+  first = K(Rnd(-1));
+  EXPECT_EQ(first, K(expected));
+  std::vector<std::uint32_t> a, b;
+  for (auto* run : {&a, &b}) {
+    SetRandomStateForTests(static_cast<std::uint32_t>(run == &a ? 7 : 99999));
+    run->push_back(K(Rnd(-1)));
+    for (int i = 0; i < 20; ++i) run->push_back(K(Rnd(1)));
+  }
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(NumbersTest, ScaledDrawsCoverTheirRange) {
+  std::set<long double> coin, depth;
+  for (int i = 0; i < 20000; ++i) {
+    coin.insert((IntPart(Rnd(1) * 2) + 1).Extended());
+    Value d = IntPart(Rnd(1) * 1000) + 1;
+    ASSERT_GE(d.Extended(), 1);
+    ASSERT_LE(d.Extended(), 1000);
+    depth.insert(d.Extended());
+  }
+  EXPECT_EQ(coin, (std::set<long double>{1, 2}));
+  EXPECT_EQ(depth.size(), 1000u);
+}
+
+TEST_F(NumbersTest, SixtySeedsGiveSixtySequences) {
+  std::set<std::vector<std::uint32_t>> sequences;
+  for (int minute = 0; minute < 60; ++minute) {
+    SetRandomStateForTests(204);
+    Randomize(minute);
+    std::vector<std::uint32_t> s;
+    for (int i = 0; i < 8; ++i) s.push_back(K(Rnd(1)));
+    sequences.insert(s);
+  }
+  EXPECT_EQ(sequences.size(), 60u);
+}
+
+}  // namespace
+}  // namespace bomp::data

@@ -1,0 +1,197 @@
+// Run-time error reports: the window form, the box form, the end-of-run
+// prompt, the error record and the error-message library.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "frame/error_library.h"
+#include "frame/error_record.h"
+#include "frame/errors.h"
+#include "frame/frame_harness.h"
+#include "frame/links.h"
+#include "frame/run_state.h"
+#include "frame/statements.h"
+#include "frame/texts.h"
+#include "platform/settings.h"
+#include "support/test_support.h"
+
+namespace bomp::test {
+namespace {
+
+// "ぽにらて" in Shift_JIS, the name the script registers.
+constexpr char kName[] = "\x82\xdb\x82\xc9\x82\xe7\x82\xc4";
+
+std::string ReportLine(int statement, int number) {
+  return std::string("\r\n") + kName + " [" + std::to_string(statement) +
+         frame::texts::kErrorAfterStatement + std::to_string(number) + "]";
+}
+
+class ErrorsTest : public FrameTest {
+ protected:
+  void InstallLibrary(const std::string& iniDir) {
+    ASSERT_TRUE(platform::WriteSettings(iniDir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
+                                        {{frame::kErrorTextDirectoryKey, BOMP_ERRTEXT_DIR}}));
+  }
+  // Error `number` raised in statement 70 of a script that registered kName.
+  void RaiseInStatement70(std::int16_t number, std::uint32_t detail) {
+    static std::int16_t n;
+    static std::uint32_t d;
+    n = number;
+    d = detail;
+    Run([] {
+      frame::RegisterProgramName(kName);
+      frame::ServiceStatement();
+      frame::SetStatementNumber(70);
+      frame::RaiseRuntimeError(n, d);
+      ADD_FAILURE() << "the error ends the run";
+    });
+  }
+};
+
+TEST_F(ErrorsTest, Error5InStatement70PrintsTheReportLineAndThePrompt) {
+  QueueLater(Char('x'));
+  RaiseInStatement70(5, 0x8E01);
+  EXPECT_EQ(CellText(), ReportLine(70, 5) + frame::texts::kPressAnyKey + "\r\n");
+  EXPECT_EQ(Main(), nullptr);  // the window closes after the key
+  EXPECT_TRUE(platform_.boxes.empty());
+}
+
+TEST_F(ErrorsTest, TheReportShowsTheLibrarysTextWhenOneIsInstalled) {
+  InstallLibrary(MachineDir());
+  QueueLater(Char('x'));
+  RaiseInStatement70(5, 0x8E01);
+  std::string libraryText = "\r\n" + *frame::ErrorMessageText(5, 260);
+  EXPECT_EQ(CellText(), ReportLine(70, 5) + libraryText + frame::texts::kPressAnyKey + "\r\n");
+}
+
+TEST(ErrorLibrary, GivesShiftJisTextsAndNothingForUnknownNumbers) {
+  std::string dir = MakeTempDir();
+  setenv("XDG_CONFIG_DIRS", (dir + "/none").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  EXPECT_FALSE(frame::ErrorMessageText(5, 260));  // no settings: no library
+  ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
+                                      {{frame::kErrorTextDirectoryKey, BOMP_ERRTEXT_DIR}}));
+  // "引数の値が正しくありません"
+  EXPECT_EQ(frame::ErrorMessageText(5, 260),
+            "\x88\xf8\x90\x94\x82\xcc\x92\x6c\x82\xaa\x90\xb3\x82\xb5\x82\xad\x82\xa0\x82\xe8"
+            "\x82\xdc\x82\xb9\x82\xf1");
+  for (int n : {3, 6, 7, 32, 63, 1000, 1002}) EXPECT_TRUE(frame::ErrorMessageText(n, 260)) << n;
+  EXPECT_FALSE(frame::ErrorMessageText(12345, 260));
+  EXPECT_EQ(frame::ErrorMessageText(5, 5)->size(), 4u);  // cut to the buffer
+  ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
+                                      {{frame::kErrorTextDirectoryKey, dir + "/empty"}}));
+  EXPECT_FALSE(frame::ErrorMessageText(5, 260));  // no library in that directory
+  ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
+                                      {{frame::kErrorTextDirectoryKey, std::string(250, 'd')}}));
+  EXPECT_FALSE(frame::ErrorMessageText(5, 260));  // a path too long for the run-time
+  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+TEST_F(ErrorsTest, ADoubleClickEndsThePrompt) {
+  QueueLater(DoubleClick());
+  RaiseInStatement70(5, 0x8E01);
+  // Ended by the double-click, not by the window going away: the closing line break follows.
+  EXPECT_EQ(CellText(), ReportLine(70, 5) + frame::texts::kPressAnyKey + "\r\n");
+}
+
+TEST_F(ErrorsTest, TheCaretIsShownWhileThePromptWaitsAndRestoredAfter) {
+  static std::vector<bool> caretCalls;
+  caretCalls.clear();
+  frame::LinkTable().setCaretShown = [](screen::WindowData& window, bool shown) {
+    window.state.caretShown = shown;
+    caretCalls.push_back(shown);
+  };
+  std::vector<int> caretWhileWaiting;
+  Window().onWait = [&] { caretWhileWaiting.push_back(Main()->state.caretShown); };
+  QueueLater(KeyDown(platform::vk::Shift));  // no byte: the prompt goes on waiting
+  QueueLater(KeyDown(platform::vk::F1));
+  QueueLater(Char(' '));
+  RaiseInStatement70(5, 0x8E01);
+  EXPECT_EQ(caretWhileWaiting, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(caretCalls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(CellText(), ReportLine(70, 5) + frame::texts::kPressAnyKey + "\r\n");
+}
+
+TEST_F(ErrorsTest, TheWindowClosedWhileThePromptWaitsEndsTheRun) {
+  QueueLater(Close());
+  RaiseInStatement70(5, 0x8E01);
+  EXPECT_EQ(CellText(), ReportLine(70, 5) + frame::texts::kPressAnyKey);
+  EXPECT_EQ(Main(), nullptr);
+  EXPECT_TRUE(platform_.boxes.empty());
+}
+
+TEST_F(ErrorsTest, WithTheWindowGoneTheReportIsAWarningBoxWithHelp) {
+  InstallLibrary(SettingsDir());
+  platform_.boxes.clear();
+  Run([] {
+    frame::RegisterProgramName(kName);
+    frame::SetStatementNumber(70);
+    frame::LinkTable().destroyMainWindow();
+    frame::RaiseRuntimeError(1000, 0x4B01);
+  });
+  ASSERT_EQ(platform_.boxes.size(), 1u);  // no key prompt follows
+  const Box& box = platform_.boxes[0];
+  EXPECT_EQ(box.title, "GAME.EXE");
+  EXPECT_EQ(box.text, "\nぽにらて [70行]:エラー[1000]\nウィンドウがありません");
+  EXPECT_EQ(box.icon, platform::BoxIcon::Warning);
+  EXPECT_EQ(box.buttons, platform::BoxButtons::OkHelp);
+  EXPECT_EQ(CellText(), "");
+}
+
+TEST_F(ErrorsTest, ErrorZeroDoesNothingAndASecondErrorDuringTheReportIsIgnored) {
+  frame::RaiseRuntimeError(0, 0x1234);
+  EXPECT_FALSE(frame::LastRaisedError());
+  // The key that ends the prompt arrives with a second error raised by its handling.
+  static int returnsOfTheSecond;
+  returnsOfTheSecond = 0;
+  frame::LinkTable().repaint = [](screen::WindowData&) {
+    frame::RaiseRuntimeError(6, 0xE003);
+    ++returnsOfTheSecond;
+  };
+  QueueLater(Char(' '));
+  RaiseInStatement70(5, 0x8E01);
+  EXPECT_EQ(returnsOfTheSecond, 1);
+  EXPECT_EQ(frame::LastRaisedError()->number, 5);
+  EXPECT_EQ(CellText(), ReportLine(70, 5) + frame::texts::kPressAnyKey + "\r\n");
+}
+
+TEST_F(ErrorsTest, TheRecordHoldsTheLastError) {
+  platform_.now = {2027, 3, 4, 5, 6, 7};
+  QueueLater(Char(' '));
+  RaiseInStatement70(1000, 0x4B01);
+  EXPECT_EQ(RecordValue("MODL"), "ぽにらて");
+  EXPECT_EQ(RecordValue("LINE"), "70");
+  EXPECT_EQ(RecordValue("CODE"), "1000");
+  EXPECT_EQ(RecordValue("FUNC"), std::to_string(0x4B));
+  EXPECT_EQ(RecordValue("INFO"), "1");
+  EXPECT_EQ(RecordValue("TIME"), "2027/03/04 05:06:07");
+  EXPECT_EQ(RecordValue("MODE"), "独立型");
+  EXPECT_EQ(RecordValue("RTL"), "V6.00 L10");
+}
+
+TEST_F(ErrorsTest, ANegativeErrorNumberIsRecordedAsItsSixteenBits) {
+  QueueLater(Char(' '));
+  RaiseInStatement70(-2, 0x1001);
+  EXPECT_EQ(RecordValue("CODE"), "65534");
+  EXPECT_NE(CellText().find("[-2]"), std::string::npos);
+}
+
+TEST_F(ErrorsTest, ApiErrorIsWrittenBesideTheOtherValues) {
+  QueueLater(Char(' '));
+  RaiseInStatement70(5, 0x8E01);
+  frame::RecordApiError(2);
+  EXPECT_EQ(RecordValue("APIERR"), "2");
+  EXPECT_EQ(RecordValue("LINE"), "70");
+}
+
+TEST_F(ErrorsTest, ASettingsFileThatCannotBeWrittenOnlyLeavesTheRecordOut) {
+  // A file where the settings directory should be.
+  std::ofstream(SettingsDir()) << "not a directory";
+  QueueLater(Char(' '));
+  RaiseInStatement70(5, 0x8E01);
+  EXPECT_EQ(CellText(), ReportLine(70, 5) + frame::texts::kPressAnyKey + "\r\n");
+  EXPECT_EQ(RecordValue("CODE"), "<none>");
+}
+
+}  // namespace
+}  // namespace bomp::test

@@ -1,0 +1,166 @@
+// Start-up, statement servicing, subroutines and the ways a run ends.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frame/errors.h"
+#include "frame/frame_harness.h"
+#include "frame/links.h"
+#include "frame/run.h"
+#include "frame/run_state.h"
+#include "frame/startup.h"
+#include "frame/statements.h"
+
+namespace bomp::test {
+namespace {
+
+using frame::ServiceStatement;
+using frame::SetStatementNumber;
+using frame::State;
+
+class RunTest : public FrameTest {};
+
+TEST_F(RunTest, ServicesTheWindowAtTheFirstCallThenOnceInEveryEleven) {
+  std::vector<int> servicedAt;
+  int call = 0;
+  Window().onPoll = [&] {
+    if (servicedAt.empty() || servicedAt.back() != call) servicedAt.push_back(call);
+  };
+  for (call = 1; call <= 45; ++call) ServiceStatement();
+  EXPECT_EQ(servicedAt, (std::vector<int>{1, 12, 23, 34, 45}));
+}
+
+TEST_F(RunTest, ClosingDuringALoopEndsTheRunInTheServicingThatTakesTheClose) {
+  int statements = 0;
+  int code = Run([&] {
+    for (;;) {
+      ServiceStatement();
+      SetStatementNumber(120);
+      if (++statements == 5) Queue(Close());
+    }
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(statements, 11);  // the 12th call's servicing took the close
+  EXPECT_EQ(Main(), nullptr);
+  EXPECT_TRUE(platform_.boxes.empty());
+  EXPECT_EQ(CellText(), "");
+}
+
+TEST_F(RunTest, EndProgramEndsWithoutPromptAndGivesItsCode) {
+  int after = 0;
+  EXPECT_EQ(Run([&] {
+              ServiceStatement();
+              frame::EndProgram(0);
+              ++after;
+            }),
+            0);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(Main(), nullptr);
+  EXPECT_EQ(CellText(), "");
+}
+
+TEST_F(RunTest, AScriptThatReturnsByItselfEndsTheRunToo) {
+  EXPECT_EQ(Run([] { SetStatementNumber(1); }), 0);
+  EXPECT_EQ(Main(), nullptr);
+}
+
+void Nest();
+int g_depth = 0, g_deepest = 0;
+void Nest() {
+  ++g_depth;
+  g_deepest = std::max(g_deepest, g_depth);
+  SetStatementNumber(static_cast<std::uint16_t>(1000 + g_depth));
+  frame::CallSubroutine(Nest);
+  frame::ReturnFromSubroutine();
+}
+
+TEST_F(RunTest, HundredTwentyEightNestedCallsSucceedTheNextRaisesError32) {
+  g_depth = g_deepest = 0;
+  Queue(Char(' '));  // the key that ends the report's prompt
+  Run([] {
+    SetStatementNumber(155);
+    frame::CallSubroutine(Nest);
+  });
+  ASSERT_TRUE(frame::LastRaisedError());
+  EXPECT_EQ(frame::LastRaisedError()->number, 32);
+  EXPECT_EQ(frame::LastRaisedError()->detail, 0xB101u);
+  EXPECT_EQ(g_deepest, 128);  // 128 calls entered their subroutine
+  EXPECT_EQ(frame::LastRaisedError()->statement, 1128);
+}
+
+void Leaf() {
+  SetStatementNumber(176);
+  frame::ReturnFromSubroutine();
+}
+
+TEST_F(RunTest, AfterAReturnTheStatementNumberIsTheCallersAgain) {
+  Queue(Char(' '));
+  Run([] {
+    SetStatementNumber(60);
+    frame::CallSubroutine(Leaf);
+    EXPECT_EQ(State().returnCount, 0);
+    frame::RaiseRuntimeError(5, 0x8E01);
+  });
+  ASSERT_TRUE(frame::LastRaisedError());
+  EXPECT_EQ(frame::LastRaisedError()->statement, 60);
+}
+
+TEST_F(RunTest, ReturnWithAnEmptyStackRaisesError3) {
+  Queue(Char(' '));
+  Run([] {
+    SetStatementNumber(176);
+    frame::ReturnFromSubroutine();
+  });
+  ASSERT_TRUE(frame::LastRaisedError());
+  EXPECT_EQ(frame::LastRaisedError()->number, 3);
+  EXPECT_EQ(frame::LastRaisedError()->detail, 0xB201u);
+}
+
+TEST(ProgramBaseName, CutsDirectoryAndTheLastExtension) {
+  EXPECT_EQ(frame::ProgramBaseNameOf("/any/where/GAME.EXE"), "GAME");
+  EXPECT_EQ(frame::ProgramBaseNameOf("GAME.EXE"), "GAME");
+  EXPECT_EQ(frame::ProgramBaseNameOf("/x/MY.GAME.EXE"), "MY.GAME");
+  EXPECT_EQ(frame::ProgramBaseNameOf("./build/bomp"), "bomp");
+  EXPECT_EQ(frame::ProgramBaseNameOf("/x.y/bomp"), "bomp");
+}
+
+TEST_F(RunTest, WindowCreationFailuresShowTheirStartupBoxes) {
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {
+      {7, "システムに異常があります"},     {1010, "リソースが見つかりません"},
+      {1011, "メタファイルが作成できません"}, {1012, "フォームデータがありません"},
+      {1014, "ウィンドウをオープンできません"}, {3, "メモリが足りません"},
+  };
+  static int failure;
+  for (const Case& c : cases) {
+    platform_.boxes.clear();
+    failure = c.code;
+    frame::LinkTable().createMainWindow = [](platform::Platform&, const std::string&) {
+      return failure;
+    };
+    EXPECT_EQ(frame::RunProgram(platform_, "/opt/GAME.EXE", [] { ADD_FAILURE(); }), 0);
+    ASSERT_EQ(platform_.boxes.size(), 1u) << c.code;
+    EXPECT_EQ(platform_.boxes[0].title, "GAME.EXE");
+    EXPECT_EQ(platform_.boxes[0].text, c.text) << c.code;
+    EXPECT_EQ(platform_.boxes[0].icon, platform::BoxIcon::Error);
+    EXPECT_EQ(platform_.boxes[0].buttons, platform::BoxButtons::Ok);
+  }
+}
+
+TEST_F(RunTest, NoUsableFontShowsBoxSixAndExitsWithZero) {
+  frame::LinkTable().loadFonts = [](std::string& problem) {
+    problem = "none found";
+    return false;
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(frame::RunProgram(platform_, "/opt/GAME.EXE", [] { ADD_FAILURE(); }), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(platform_.boxes.size(), 1u);
+  EXPECT_EQ(platform_.boxes[0].text, "リソースが見つかりません");
+  EXPECT_NE(err.find("none found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bomp::test

@@ -1,0 +1,257 @@
+#include "platform/headless/headless_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/test_support.h"
+
+namespace bomp::platform {
+namespace {
+
+using Type = Event::Type;
+
+std::string Describe(const Event& e) {
+  static const char* const kNames[] = {"KeyDown", "KeyUp",  "Char",    "DoubleClick", "ButtonPress",
+                                       "Resize",  "Scroll", "FocusIn", "FocusOut",    "Expose",
+                                       "Close",   "Command", "CopyRequest", "CopyFormat"};
+  std::string s = kNames[static_cast<int>(e.type)];
+  switch (e.type) {
+    case Type::FocusIn:
+    case Type::FocusOut:
+    case Type::Close:
+    case Type::Expose:
+      return s;
+    case Type::Resize:
+    case Type::ButtonPress:
+    case Type::DoubleClick:
+      return s + "(" + std::to_string(e.code) + "," + std::to_string(e.x) + "," +
+             std::to_string(e.y) + ")";
+    default:
+      return s + "(" + std::to_string(e.code) + ")";
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Headless : public testing::Test {
+ protected:
+  void Start(const std::string& text) {
+    InputScript script;
+    InputScriptError error;
+    ASSERT_TRUE(ParseInputScript(text, "t.txt", script, error)) << error.Message();
+    platform_ = MakeHeadlessPlatform(std::move(script));
+    window_ = platform_->CreateWindow(WindowSpec{"GAME", 64, 48});
+    ASSERT_TRUE(window_);
+    Event e;
+    ASSERT_TRUE(window_->PollEvent(e));
+    EXPECT_EQ(Describe(e), "Resize(0,64,48)");
+    ASSERT_TRUE(window_->PollEvent(e));
+    EXPECT_EQ(Describe(e), "FocusIn");
+  }
+  // Every event PollEvent gives now.
+  std::string Poll() {
+    std::string out;
+    Event e;
+    while (window_->PollEvent(e)) {
+      if (!out.empty()) out += ' ';
+      out += Describe(e);
+    }
+    return out;
+  }
+  std::string Wait() {
+    Event e;
+    return window_->WaitEvent(e) ? Describe(e) : "none";
+  }
+
+  std::unique_ptr<HeadlessPlatform> platform_;
+  std::unique_ptr<Window> window_;
+};
+
+TEST_F(Headless, EntriesArriveWhenTheirTimeHasComeInFileOrder) {
+  Start("at 0 key a\nat 20 text x\nat 20 key shift+ctrl+c\nat 35 close\n");
+  EXPECT_EQ(Poll(), "KeyDown(65) Char(97) KeyUp(65)");
+  platform_->Sleep(19);
+  EXPECT_EQ(Poll(), "");
+  platform_->Sleep(1);
+  EXPECT_EQ(Poll(),
+            "Char(120) KeyDown(16) KeyDown(17) KeyDown(67) Char(3) KeyUp(67) KeyUp(17) KeyUp(16)");
+  EXPECT_EQ(platform_->VirtualMs(), 20);
+  platform_->Sleep(100);
+  EXPECT_EQ(Poll(), "Close");
+  EXPECT_EQ(platform_->VirtualMs(), 120);
+}
+
+TEST_F(Headless, WaitJumpsToTheNextEntryAndEndsWithTheScript) {
+  Start("at 500 key delete\nat 500 key home\nat 1200 doubleclick\n");
+  EXPECT_EQ(Wait(), "KeyDown(46)");
+  EXPECT_EQ(platform_->VirtualMs(), 500);
+  EXPECT_EQ(Wait(), "KeyUp(46)");
+  EXPECT_EQ(Wait(), "KeyDown(36)");
+  EXPECT_EQ(Wait(), "KeyUp(36)");
+  EXPECT_EQ(platform_->VirtualMs(), 500);
+  EXPECT_EQ(Wait(), "ButtonPress(1,32,24)");
+  EXPECT_EQ(platform_->VirtualMs(), 1200);
+  EXPECT_EQ(Wait(), "DoubleClick(1,32,24)");
+  EXPECT_EQ(Wait(), "none");
+  EXPECT_EQ(platform_->VirtualMs(), 1200);
+  EXPECT_EQ(platform_->EntriesLeft(), 0u);
+}
+
+TEST_F(Headless, WaitDoesNotMoveTheClockForADueEntry) {
+  Start("at 10 close\n");
+  platform_->Sleep(30);
+  EXPECT_EQ(Wait(), "Close");
+  EXPECT_EQ(platform_->VirtualMs(), 30);
+}
+
+TEST_F(Headless, JapaneseTextGivesTwoBytesPerCharacter) {
+  Start("at 0 text 動く\n");
+  EXPECT_EQ(Poll(), "Char(147) Char(174) Char(130) Char(173)");
+}
+
+TEST_F(Headless, ResizeIsHeldToTheWholeSurfaceAndShotsShowTheClientArea) {
+  std::string dir = test::MakeTempDir();
+  Start("at 0 shot " + dir + "/blank.png\nat 0 resize 40 30\nat 0 shot " + dir +
+        "/small.png\nat 1 resize 1000 20\n");
+  Image image(64, 48, MakePixel(0, 0, 255));
+  image.at(0, 0) = MakePixel(255, 0, 0);
+  // Before anything is presented the window shows black.
+  EXPECT_EQ(Poll(), "Resize(0,40,30)");
+  window_->Present(image);
+  platform_->Sleep(1);
+  EXPECT_EQ(Poll(), "Resize(0,64,20)");
+  EXPECT_EQ(platform_->ClientWidth(), 64);
+  Image shown = platform_->ClientAreaImage();
+  EXPECT_EQ(shown.width, 64);
+  EXPECT_EQ(shown.height, 20);
+  EXPECT_EQ(shown.at(0, 0), MakePixel(255, 0, 0));
+  EXPECT_EQ(shown.at(63, 19), MakePixel(0, 0, 255));
+  EXPECT_EQ(ReadFile(dir + "/blank.png").substr(1, 3), "PNG");
+  EXPECT_EQ(ReadFile(dir + "/small.png").substr(1, 3), "PNG");
+  EXPECT_EQ(platform_->FailedOutputs(), 0);
+}
+
+TEST_F(Headless, ShotsAreSavedWhenReachedAfterTheEventsBeforeThem) {
+  std::string dir = test::MakeTempDir();
+  Start("at 5 key x\nat 5 shot " + dir + "/a.png\n");
+  Image image(64, 48);
+  window_->Present(image);
+  Event e;
+  platform_->Sleep(5);
+  ASSERT_TRUE(window_->PollEvent(e));  // KeyDown; the shot waits behind the key
+  EXPECT_TRUE(ReadFile(dir + "/a.png").empty());
+  EXPECT_EQ(Poll(), "Char(120) KeyUp(88)");
+  EXPECT_FALSE(ReadFile(dir + "/a.png").empty());
+}
+
+TEST_F(Headless, ShotThatCannotBeWrittenIsCounted) {
+  Start("at 0 shot /nonexistent-dir/x.png\n");
+  EXPECT_EQ(Poll(), "");
+  EXPECT_EQ(platform_->FailedOutputs(), 1);
+}
+
+TEST_F(Headless, MenuCopiesSaveWhatTheCommandPutOnTheClipboard) {
+  std::string dir = test::MakeTempDir();
+  Start("at 0 menu copy-text " + dir + "/t.txt\nat 0 menu copy-image " + dir +
+        "/i.png\nat 0 menu copy-text " + dir + "/none.txt\n");
+  Event e;
+  ASSERT_TRUE(window_->PollEvent(e));
+  EXPECT_EQ(Describe(e), "Command(103)");
+  EXPECT_TRUE(ReadFile(dir + "/t.txt").empty());
+  platform_->SetClipboardText("動く向き\r\n");
+  EXPECT_EQ(ReadFile(dir + "/t.txt"), "動く向き\r\n");
+  ASSERT_TRUE(window_->PollEvent(e));
+  EXPECT_EQ(Describe(e), "Command(104)");
+  platform_->SetClipboardImage(Image(3, 2, MakePixel(1, 2, 3)));
+  EXPECT_EQ(ReadFile(dir + "/i.png").substr(1, 3), "PNG");
+  // A copy that fails leaves the clipboard alone: nothing stale is saved.
+  ASSERT_TRUE(window_->PollEvent(e));
+  EXPECT_EQ(Describe(e), "Command(103)");
+  EXPECT_FALSE(window_->PollEvent(e));
+  EXPECT_EQ(platform_->FailedOutputs(), 1);
+  EXPECT_FALSE(std::ifstream(dir + "/none.txt").good());
+  EXPECT_EQ(*platform_->ClipboardText(), "動く向き\r\n");
+  EXPECT_EQ(platform_->ClipboardImage()->width, 3);
+}
+
+TEST_F(Headless, NoEventsAfterDestroyAndThePictureIsKept) {
+  Start("at 0 close\nat 10 key a\n");
+  {
+    Image image(64, 48, MakePixel(9, 9, 9));
+    window_->Present(image);
+    EXPECT_EQ(Wait(), "Close");
+    window_->Destroy();
+  }
+  EXPECT_FALSE(platform_->WindowExists());
+  EXPECT_EQ(Wait(), "none");
+  EXPECT_EQ(Poll(), "");
+  ASSERT_TRUE(platform_->PresentedImage());
+  EXPECT_EQ(platform_->PresentedImage()->at(5, 5), MakePixel(9, 9, 9));
+  window_.reset();
+  EXPECT_TRUE(platform_->CreateWindow(WindowSpec{"again", 8, 8}));
+}
+
+TEST_F(Headless, OneWindowAtATime) {
+  Start("");
+  EXPECT_FALSE(platform_->CreateWindow(WindowSpec{}));
+  EXPECT_EQ(platform_->WindowTitle(), "GAME");
+}
+
+TEST_F(Headless, ScrollBarsCaretBeepsAndBoxesAreRecorded) {
+  Start("");
+  window_->SetScrollBars(ScrollBars{10, 2, 70, 5, 1, 19});
+  window_->SetCaret(true, 8, 18, 2, 18);
+  platform_->Beep();
+  platform_->Beep();
+  platform_->MessageBox("GAME.EXE", "line\r\n", BoxIcon::Error, BoxButtons::OkHelp);
+  EXPECT_EQ(platform_->ShownScrollBars().horizontalMax, 10);
+  EXPECT_EQ(platform_->ShownScrollBars().verticalPage, 19);
+  EXPECT_TRUE(platform_->Caret().shown);
+  EXPECT_EQ(platform_->Caret().y, 18);
+  EXPECT_EQ(platform_->BeepCount(), 2);
+  ASSERT_EQ(platform_->MessageBoxes().size(), 1u);
+  EXPECT_EQ(platform_->MessageBoxes()[0].text, "line\r\n");
+  EXPECT_EQ(platform_->MessageBoxes()[0].buttons, BoxButtons::OkHelp);
+}
+
+TEST(HeadlessClock, LocalTimeIsTheClockLinePlusVirtualTime) {
+  InputScript script;
+  InputScriptError error;
+  ASSERT_TRUE(ParseInputScript("clock 2024-02-28 23:59:58\n", "c", script, error));
+  auto platform = MakeHeadlessPlatform(std::move(script));
+  EXPECT_EQ(platform->Now().second, 58);
+  platform->Sleep(1999);
+  EXPECT_EQ(platform->Now().second, 59);
+  platform->Sleep(1);
+  LocalTime t = platform->Now();
+  EXPECT_EQ(t.year, 2024);
+  EXPECT_EQ(t.month, 2);
+  EXPECT_EQ(t.day, 29);
+  EXPECT_EQ(t.hour, 0);
+  EXPECT_EQ(t.minute, 0);
+  EXPECT_EQ(t.second, 0);
+  platform->Sleep(24u * 3600 * 1000);
+  EXPECT_EQ(platform->Now().month, 3);
+  EXPECT_EQ(platform->Now().day, 1);
+  EXPECT_EQ(platform->MonotonicMs(), 24LL * 3600 * 1000 + 2000);
+}
+
+TEST(HeadlessClock, DefaultClockStartsAt2000) {
+  auto platform = MakeHeadlessPlatform(InputScript{});
+  LocalTime t = platform->Now();
+  EXPECT_EQ(t.year, 2000);
+  EXPECT_EQ(t.month, 1);
+  EXPECT_EQ(t.day, 1);
+  EXPECT_EQ(t.hour, 0);
+  EXPECT_EQ(platform->MonotonicMs(), 0);
+}
+
+}  // namespace
+}  // namespace bomp::platform

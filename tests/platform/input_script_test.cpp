@@ -1,0 +1,191 @@
+#include "platform/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/test_support.h"
+
+namespace bomp::platform {
+namespace {
+
+using Kind = InputEntry::Kind;
+
+InputScript Parse(const std::string& text) {
+  InputScript script;
+  InputScriptError error;
+  EXPECT_TRUE(ParseInputScript(text, "play.txt", script, error)) << error.Message();
+  return script;
+}
+
+std::string ErrorOf(const std::string& text) {
+  InputScript script;
+  InputScriptError error;
+  EXPECT_FALSE(ParseInputScript(text, "play.txt", script, error)) << text;
+  return error.Message();
+}
+
+TEST(InputScript, ReadsEveryKindOfEntry) {
+  InputScript script = Parse(
+      "# a whole play\n"
+      "clock 2026-12-18 12:34:56\n"
+      "\n"
+      "at 0 key space\n"
+      "at 10 key shift+home   # trailing comment\n"
+      "at 10 text あa\n"
+      "at 20 doubleclick\n"
+      "at 30 resize 320 200\n"
+      "at 40 menu copy-text out.txt\n"
+      "at 40 menu copy-image out.png\n"
+      "\tat 50   shot title.png\r\n"
+      "at 60 close\n");
+  EXPECT_EQ(script.fileName, "play.txt");
+  EXPECT_EQ(script.clock.year, 2026);
+  EXPECT_EQ(script.clock.month, 12);
+  EXPECT_EQ(script.clock.day, 18);
+  EXPECT_EQ(script.clock.hour, 12);
+  EXPECT_EQ(script.clock.minute, 34);
+  EXPECT_EQ(script.clock.second, 56);
+  ASSERT_EQ(script.entries.size(), 9u);
+  const auto& e = script.entries;
+  EXPECT_EQ(e[0].kind, Kind::Key);
+  EXPECT_EQ(e[0].key.vk, vk::Space);
+  EXPECT_EQ(e[0].key.chars, " ");
+  EXPECT_EQ(e[0].line, 4);
+  EXPECT_EQ(e[1].key.vk, vk::Home);
+  EXPECT_TRUE(e[1].key.shift);
+  EXPECT_EQ(e[1].key.chars, "");
+  EXPECT_EQ(e[2].kind, Kind::Text);
+  EXPECT_EQ(e[2].chars, "\x82\xA0" "a");
+  EXPECT_EQ(e[3].kind, Kind::DoubleClick);
+  EXPECT_EQ(e[4].kind, Kind::Resize);
+  EXPECT_EQ(e[4].width, 320);
+  EXPECT_EQ(e[4].height, 200);
+  EXPECT_EQ(e[5].kind, Kind::CopyText);
+  EXPECT_EQ(e[5].file, "out.txt");
+  EXPECT_EQ(e[6].kind, Kind::CopyImage);
+  EXPECT_EQ(e[6].file, "out.png");
+  EXPECT_EQ(e[7].kind, Kind::Shot);
+  EXPECT_EQ(e[7].file, "title.png");
+  EXPECT_EQ(e[7].timeMs, 50);
+  EXPECT_EQ(e[8].kind, Kind::Close);
+  EXPECT_EQ(e[8].line, 12);
+}
+
+TEST(InputScript, DefaultClockAndEmptyScript) {
+  InputScript script = Parse("");
+  EXPECT_TRUE(script.entries.empty());
+  EXPECT_EQ(script.clock.year, 2000);
+  EXPECT_EQ(script.clock.month, 1);
+  EXPECT_EQ(script.clock.day, 1);
+  EXPECT_EQ(script.clock.hour, 0);
+}
+
+TEST(InputScript, TextIsTakenAsItStands) {
+  InputScript script = Parse("\xEF\xBB\xBF" "at 0 text  # not a comment \n");
+  ASSERT_EQ(script.entries.size(), 1u);
+  EXPECT_EQ(script.entries[0].chars, " # not a comment ");
+}
+
+TEST(InputScript, HashAsKeyName) {
+  InputScript script = Parse("at 0 key #  # the key, then a comment\nat 1 key shift+3\n");
+  ASSERT_EQ(script.entries.size(), 2u);
+  EXPECT_EQ(script.entries[0].key.chars, "#");
+  EXPECT_EQ(script.entries[1].key.chars, "#");
+}
+
+TEST(InputScript, EqualTimesAndLeapDay) {
+  InputScript script = Parse("clock 2024-02-29 23:59:59\nat 5 close\nat 5 close\n");
+  EXPECT_EQ(script.entries.size(), 2u);
+}
+
+struct BadLine {
+  const char* text;
+  const char* message;
+};
+
+void PrintTo(const BadLine& bad, std::ostream* os) { *os << testing::PrintToString(bad.text); }
+
+class InputScriptErrors : public testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptErrors, NameFileLineAndWhy) {
+  EXPECT_EQ(ErrorOf(GetParam().text), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadLines, InputScriptErrors,
+    testing::Values(
+        BadLine{"press space\n",
+                "play.txt:1: an entry starts with 'at MS' (or the line is 'clock DATE TIME'), "
+                "not 'press'"},
+        BadLine{"at\n", "play.txt:1: 'at' needs a time in milliseconds"},
+        BadLine{"at -5 close\n",
+                "play.txt:1: the time '-5' is not a whole number of milliseconds"},
+        BadLine{"at 1.5 close\n",
+                "play.txt:1: the time '1.5' is not a whole number of milliseconds"},
+        BadLine{"at 99999999999999999999 close\n",
+                "play.txt:1: the time '99999999999999999999' is not a whole number of "
+                "milliseconds"},
+        BadLine{"at 20 close\n# note\nat 10 close\n",
+                "play.txt:3: the time 10 is before the previous entry's 20"},
+        BadLine{"at 10\n",
+                "play.txt:1: 'at MS' must be followed by what happens (key, text, doubleclick, "
+                "resize, menu, shot, close)"},
+        BadLine{"at 10 jump\n", "play.txt:1: unknown action 'jump'"},
+        BadLine{"at 10 key\n", "play.txt:1: key needs a key name"},
+        BadLine{"at 10 key spacebar\n", "play.txt:1: unknown key 'spacebar'"},
+        BadLine{"at 10 key f13\n", "play.txt:1: unknown key 'f13'"},
+        BadLine{"at 10 key ctrl+\n", "play.txt:1: unknown key 'ctrl+'"},
+        BadLine{"at 10 key alt+x\n", "play.txt:1: unknown key 'alt+x'"},
+        BadLine{"at 10 key space space\n",
+                "play.txt:1: unexpected 'space' at the end of the entry"},
+        BadLine{"at 10 text\n", "play.txt:1: text needs the text to type"},
+        BadLine{"at 10 text a\xFF\n",
+                "play.txt:1: the text cannot be typed from byte 2 on: not UTF-8, or a "
+                "character with no Shift_JIS code"},
+        BadLine{"at 10 text ab\xF0\x9F\x98\x80\n",
+                "play.txt:1: the text cannot be typed from byte 3 on: not UTF-8, or a "
+                "character with no Shift_JIS code"},
+        BadLine{"at 10 resize 320\n",
+                "play.txt:1: resize needs a width and a height in pixels (1 to 32767)"},
+        BadLine{"at 10 resize 0 200\n",
+                "play.txt:1: resize needs a width and a height in pixels (1 to 32767)"},
+        BadLine{"at 10 menu paste x\n",
+                "play.txt:1: unknown menu item 'paste' (copy-text or copy-image)"},
+        BadLine{"at 10 menu copy-text\n", "play.txt:1: menu copy-text needs a file name"},
+        BadLine{"at 10 shot # no file\n", "play.txt:1: shot needs a file name"},
+        BadLine{"at 10 close now\n", "play.txt:1: unexpected 'now' at the end of the entry"},
+        BadLine{"clock 2026-13-01 00:00:00\n", "play.txt:1: there is no date 2026-13-01"},
+        BadLine{"clock 2023-02-29 00:00:00\n", "play.txt:1: there is no date 2023-02-29"},
+        BadLine{"clock 2026-1-01 00:00:00\n",
+                "play.txt:1: the date '2026-1-01' is not YYYY-MM-DD"},
+        BadLine{"clock 2026-01-01\n", "play.txt:1: the time '' is not HH:MM:SS"},
+        BadLine{"clock 2026-01-01 24:00:00\n", "play.txt:1: there is no time 24:00:00"},
+        BadLine{"clock 2026-01-01 00:00:00 UTC\n",
+                "play.txt:1: unexpected 'UTC' after the clock"},
+        BadLine{"at 0 close\nclock 2026-01-01 00:00:00\n",
+                "play.txt:2: the clock line must come before the first entry"},
+        BadLine{"clock 2026-01-01 00:00:00\nclock 2026-01-01 00:00:00\n",
+                "play.txt:2: a second clock line"}));
+
+TEST(InputScript, LoadNamesTheUnreadableFile) {
+  InputScript script;
+  InputScriptError error;
+  std::string dir = test::MakeTempDir();
+  EXPECT_FALSE(LoadInputScript(dir + "/missing.txt", script, error));
+  EXPECT_EQ(error.Message(), dir + "/missing.txt: cannot be read: No such file or directory");
+  EXPECT_FALSE(LoadInputScript(dir, script, error));
+  EXPECT_EQ(error.Message(), dir + ": cannot be read: Is a directory");
+}
+
+TEST(InputScript, LoadReadsTheFile) {
+  std::string path = test::MakeTempDir() + "/play.txt";
+  std::ofstream(path) << "at 3 key a\nat 4 bogus\n";
+  InputScript script;
+  InputScriptError error;
+  EXPECT_FALSE(LoadInputScript(path, script, error));
+  EXPECT_EQ(error.Message(), path + ":2: unknown action 'bogus'");
+}
+
+}  // namespace
+}  // namespace bomp::platform
