@@ -5,8 +5,10 @@
 #include <string>
 #include <type_traits>
 
-#include "data/files.h"
 #include "data/numbers.h"
+#if __has_include("data/files.h")
+#include "data/files.h"
+#endif
 #include "data/strings.h"
 #include "frame/keys.h"
 #include "frame/run.h"
@@ -185,12 +187,12 @@ void PlaceStringConstant(std::string_view bytes) {
   data::PlaceStringConstant(bytes);
 }
 
-void PlaceStringVariable(const data::StringValue& variable) {
-  if (g_log) [[unlikely]] Log(Call("PlaceStringVariable", Quoted{variable}));
+void PlaceStringVariable(const data::StringVariable& variable) {
+  if (g_log) [[unlikely]] Log(Call("PlaceStringVariable", Quoted{variable.Get()}));
   data::PlaceStringVariable(variable);
 }
 
-void AssignString(data::StringValue& variable) {
+void AssignString(data::StringVariable& variable) {
   if (g_log) [[unlikely]] Log(Call("AssignString", Quoted{PeekString()}));
   data::AssignString(variable);
 }
@@ -222,7 +224,7 @@ void StrOfValue(Value value) {
 }
 
 int CompareStrings() {
-  int result = data::CompareStrings();
+  int result = static_cast<int>(data::CompareStrings());
   if (g_log) [[unlikely]] LogResult(Call("CompareStrings"), result);
   return result;
 }
@@ -307,6 +309,11 @@ void EndScreenPrint() {
 }
 
 // ---- Sequential files -------------------------------------------------------
+#if __has_include("data/files.h")
+#define BOMP_GAME_FILES(call) call
+#else
+#define BOMP_GAME_FILES(call) ((void)0)  // until the sequential files land
+#endif
 
 void OpenFile(std::int16_t mode, std::int16_t sharing, std::int16_t fileNumber,
               std::int32_t recordLengthGiven, std::int32_t recordLength) {
@@ -314,16 +321,16 @@ void OpenFile(std::int16_t mode, std::int16_t sharing, std::int16_t fileNumber,
     Log(Call("OpenFile", Quoted{PeekString()}, mode, sharing, fileNumber, recordLengthGiven,
              recordLength));
   }
-  data::OpenFile(mode, sharing, fileNumber, recordLengthGiven, recordLength);
+  BOMP_GAME_FILES(data::OpenFile(mode, sharing, fileNumber, recordLengthGiven, recordLength));
 }
 
 void SelectInputFile(std::int16_t fileNumber) {
   if (g_log) [[unlikely]] Log(Call("SelectInputFile", fileNumber));
-  data::SelectInputFile(fileNumber);
+  BOMP_GAME_FILES(data::SelectInputFile(fileNumber));
 }
 
 void InputFromFile(std::initializer_list<Single*> variables) {
-  data::InputFromFile(variables);
+  BOMP_GAME_FILES(data::InputFromFile(variables));
   if (g_log) [[unlikely]] {
     std::string line = "InputFromFile(";
     bool first = true;
@@ -338,17 +345,17 @@ void InputFromFile(std::initializer_list<Single*> variables) {
 
 void SelectOutputFile(std::int16_t fileNumber) {
   if (g_log) [[unlikely]] Log(Call("SelectOutputFile", fileNumber));
-  data::SelectOutputFile(fileNumber);
+  BOMP_GAME_FILES(data::SelectOutputFile(fileNumber));
 }
 
 void WriteFileItem(Single variable, bool separator) {
   if (g_log) [[unlikely]] Log(Call("WriteFileItem", variable, separator));
-  data::WriteFileItem(variable, separator);
+  BOMP_GAME_FILES(data::WriteFileItem(variable, separator));
 }
 
 void EndFileLine() {
   if (g_log) [[unlikely]] Log("EndFileLine");
-  data::EndFileLine();
+  BOMP_GAME_FILES(data::EndFileLine());
 }
 
 void CloseFile(std::initializer_list<std::int16_t> fileNumbers) {
@@ -362,7 +369,7 @@ void CloseFile(std::initializer_list<std::int16_t> fileNumbers) {
     }
     Log(line + ")");
   }
-  data::CloseFile(fileNumbers);
+  BOMP_GAME_FILES(data::CloseFile(fileNumbers));
 }
 
 }  // namespace rt

@@ -59,8 +59,8 @@ void DimArray(data::SingleArray& array, std::int32_t upperBound);
 
 // Strings (through the operand stack).
 void PlaceStringConstant(std::string_view bytes);
-void PlaceStringVariable(const data::StringValue& variable);
-void AssignString(data::StringValue& variable);
+void PlaceStringVariable(const data::StringVariable& variable);
+void AssignString(data::StringVariable& variable);
 void ConcatStrings();
 void MidString(std::int32_t start, std::int32_t length);
 Value ValOfString();

@@ -3,9 +3,7 @@
 namespace bomp::game {
 
 void ResetGameState() {
-  timeText.clear();
-  keyPressed.clear();
-  anyKey.clear();
+  for (data::StringVariable* text : {&timeText, &keyPressed, &anyKey}) *text = data::StringVariable();
   for (Single* number : {&randomSeed, &pieceCount, &redPoints, &bluePoints, &total, &steering,
                          &ticksLeft, &piece, &leftGateColour, &rightGateColour, &leftBinColour,
                          &rightBinColour, &restartDepth, &best1, &best2, &best3, &writePass,

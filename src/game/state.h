@@ -9,7 +9,7 @@
 
 namespace bomp::game {
 
-inline data::StringValue timeText;    // time of day at start, hh:mm:ss
+inline data::StringVariable timeText;    // time of day at start, hh:mm:ss
 inline Single randomSeed;         // minutes of the hour at start
 inline Single pieceCount;         // number of pieces: 8
 inline Single redPoints;          // red points of this play
@@ -18,14 +18,14 @@ inline Single total;              // red plus blue at the end of a play
 inline Single steering;           // steering switch: 1 left, 2 right
 inline Single ticksLeft;          // countdown of ticks
 inline Single piece;              // the piece being set up or moved
-inline data::StringValue keyPressed;  // key read without waiting, or empty
+inline data::StringVariable keyPressed;  // key read without waiting, or empty
 inline Single leftGateColour, rightGateColour;  // the gate pixels
 inline Single leftBinColour, rightBinColour;    // the bin pixels on arrival
 inline Single restartDepth;       // depth above the screen of a renewed piece
 inline Single best1, best2, best3;  // the three best totals
 inline Single writePass;          // line counter of the score file
 inline Single rayX;               // far x of a ray of the results fan
-inline data::StringValue anyKey;      // key that ended a wait; never examined
+inline data::StringVariable anyKey;      // key that ended a wait; never examined
 
 // Entry i of the five arrays together is piece i.
 inline data::SingleArray pieceX;       // x of the top-left corner

@@ -135,7 +135,7 @@ inline Value PixelColour(std::int32_t x, std::int32_t y) {
 // ---- Texts ----------------------------------------------------------------
 
 // Whether a string variable holds exactly `text`.
-inline bool Equals(const data::StringValue& variable, std::string_view text) {
+inline bool Equals(const data::StringVariable& variable, std::string_view text) {
   rt::PlaceStringVariable(variable);
   rt::PlaceStringConstant(text);
   return rt::CompareStrings() == 0;

@@ -1,31 +1,82 @@
 #include "game/game_run.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "data/numbers.h"
 #include "data/strings.h"
+#include "frame/links.h"
 #include "frame/run_state.h"
 #include "frame/startup.h"
 #include "game/runtime_calls.h"
 #include "game/script.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/input_script.h"
+#include "screen/cell_text.h"
+#include "screen/fonts.h"
+#include "screen/screen_window.h"
+#include "screen/text_shim.h"
 #include "support/test_support.h"
 
 namespace bomp::game::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The main window as the text operations find it, kept in step with the
+// screen's own after every change.
+void FollowMainWindow() { screen::text_shim::SetMainWindow(screen::MainWindow()); }
+
+// Start-up's links to the screen and data operations, as the program sets them.
+void WireRunTime() {
+  frame::Links& links = frame::LinkTable();
+  links = frame::Links{};
+  links.mainWindow = screen::MainWindow;
+  links.handleEvent = [](screen::WindowData& window, const platform::Event& event) {
+    screen::HandleEvent(window, event);
+    FollowMainWindow();
+  };
+  links.destroyMainWindow = [] {
+    screen::DestroyMainWindow();
+    FollowMainWindow();
+  };
+  links.createMainWindow = [](platform::Platform&, const std::string& title) {
+    int result = screen::CreateMainWindow(title);
+    FollowMainWindow();
+    return result;
+  };
+  links.writeCellText = [](screen::WindowData& window, const char* bytes, std::size_t length) {
+    screen::WriteCellText(window, std::string_view(bytes, length));
+  };
+  links.repaint = screen::Repaint;
+  links.setCaretShown = [](screen::WindowData& window, bool shown) {
+    window.state.caretShown = shown ? 1 : 0;
+    screen::UpdateCaret(window);
+  };
+  links.loadFonts = screen::LoadFonts;
+  links.resetFloatingPoint = data::ResetFloatEnvironment;
+  links.prepareData = data::ResetFloatEnvironment;
+}
+
+}  // namespace
+
 void GameRun::SetUp() {
   dir_ = bomp::test::MakeTempDir();
   oldDir_ = fs::current_path().string();
   fs::current_path(dir_);
+  // The record of the last run-time error goes to settings of the test's own.
+  setenv("XDG_CONFIG_HOME", (dir_ + "/user").c_str(), 1);
+  setenv("XDG_CONFIG_DIRS", (dir_ + "/machine").c_str(), 1);
+  WireRunTime();
 }
 
 void GameRun::TearDown() {
   AttachCallLog(nullptr);
+  frame::LinkTable() = frame::Links{};
+  platform::SetHost(nullptr);
   fs::current_path(oldDir_);
   std::error_code error;
   fs::remove_all(dir_, error);

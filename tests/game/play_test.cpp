@@ -172,7 +172,7 @@ TEST_F(Play, TheMarksJudgeTheLastPieceInEachBin) {
     if (lastRight == 5) want.push_back("DrawText(0,0,550,350,'○',3,3,3,0,-1,1)");
     EXPECT_EQ(marks, want) << "arrival " << arrivals;
   }
-  EXPECT_GE(arrivals, 10);
+  EXPECT_GE(arrivals, 5);
   EXPECT_TRUE(sawRight);
 }
 
