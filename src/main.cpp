@@ -1,7 +1,69 @@
 // bomp: the game in its window, or a headless run driven by an input script.
 #include <cstdio>
+#include <memory>
+#include <string>
 
-int main() {
-  std::puts("bomp: not yet playable");
+#include "platform/command_line.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/input_script.h"
+#include "platform/platform.h"
+#if BOMP_HAVE_QT
+#include "platform/qt/desktop_platform.h"
+#endif
+
+namespace {
+
+using namespace bomp::platform;
+
+// Until the game runs here: the blank screen, shown until the window is closed.
+int ShowBlankScreen(Platform& platform) {
+  std::unique_ptr<Window> window = platform.CreateWindow(WindowSpec{"bomp", 640, 432});
+  if (!window) {
+    std::fputs("bomp: the window cannot be opened\n", stderr);
+    return 1;
+  }
+  Image screen(640, 432);
+  window->Present(screen);
+  Event event;
+  while (window->WaitEvent(event)) {
+    if (event.type == Event::Type::Close) break;
+  }
+  window->Destroy();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine options;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, options, error)) {
+    std::fprintf(stderr, "bomp: %s\n%s", error.c_str(), UsageText());
+    return kUsageExitCode;
+  }
+  if (options.headless) {
+    InputScript script;
+    InputScriptError scriptError;
+    if (!LoadInputScript(options.inputPath, script, scriptError)) {
+      std::fprintf(stderr, "bomp: %s\n", scriptError.Message().c_str());
+      return kUsageExitCode;
+    }
+    std::unique_ptr<HeadlessPlatform> platform = MakeHeadlessPlatform(std::move(script));
+    SetHost(platform.get());
+    int code = ShowBlankScreen(*platform);
+    SetHost(nullptr);
+    // A shot or copy that could not be saved fails the run.
+    return code == 0 && platform->FailedOutputs() > 0 ? 1 : code;
+  }
+#if BOMP_HAVE_QT
+  std::unique_ptr<Platform> platform = MakeDesktopPlatform(argc, argv);
+  if (!platform) return 1;
+  SetHost(platform.get());
+  int code = ShowBlankScreen(*platform);
+  SetHost(nullptr);
+  return code;
+#else
+  std::fputs("bomp: built without the desktop backend; use --headless --input FILE\n", stderr);
+  return 1;
+#endif
 }

@@ -191,4 +191,24 @@ std::optional<ParsedNumber> ParseNumber(std::string_view text) {
   return result;
 }
 
+int RadixPrefix(std::string_view text) {
+  if (text.size() < 2 || text[0] != '&') return 0;
+  if (text[1] == 'H' || text[1] == 'h') return 16;
+  if (text[1] == 'O' || text[1] == 'o') return 8;
+  return 0;
+}
+
+double UnsignedRadixValue(std::string_view digits, int base) {
+  double value = 0.0;
+  for (char c : digits) {
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                   : base;
+    if (d >= base) break;
+    value = value * base + d;
+  }
+  return value;
+}
+
 }  // namespace bomp::data

@@ -30,4 +30,12 @@ struct ParsedNumber {
 // its class. Leaves the floating-point flags as it found them.
 std::optional<ParsedNumber> ParseNumber(std::string_view text);
 
+// The radix of a text starting "&H" or "&h" (16) or "&O" or "&o" (8), or 0.
+int RadixPrefix(std::string_view text);
+
+// The unsigned number that the digits of `base` at the start of `digits`
+// spell, formed in double precision; digits stop at the first other byte
+// (none gives 0). Many digits give infinity.
+double UnsignedRadixValue(std::string_view digits, int base);
+
 }  // namespace bomp::data

@@ -10,9 +10,13 @@
 namespace bomp::data {
 namespace {
 
-constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-
 std::uint32_t g_randomState = 204;
+
+// Clears every status flag; clearing rewrites the whole environment, so it
+// is only done when a flag is set.
+void ClearFlags() {
+  if (std::fetestexcept(FE_ALL_EXCEPT)) std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 // Rounds halves away from zero, in extended precision.
 long double RoundHalfAway(long double x) {
@@ -26,7 +30,7 @@ bool RoundToRange(Value x, long double low, long double high, std::uint32_t deta
                   long double& rounded) {
   rounded = RoundHalfAway(detail::Opaque(x.Extended()));
   detail::Settle(rounded);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearFlags();
   if (!(rounded >= low && rounded <= high)) {
     frame::RaiseRuntimeError(6, detail);
     return false;
@@ -51,8 +55,8 @@ void ResetFloatEnvironment() {
 }
 
 void CheckFloatResult() {
-  int flags = std::fetestexcept(kFaultFlags);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  int flags = std::fetestexcept(FE_ALL_EXCEPT);
+  if (flags) std::feclearexcept(FE_ALL_EXCEPT);
   if (flags & FE_INVALID) {
     frame::RaiseRuntimeError(5, 0xE001);
   } else if (flags & FE_DIVBYZERO) {
@@ -106,7 +110,7 @@ float NarrowToSingle(Value x) {
   float narrowed = static_cast<float>(detail::Opaque(x.Extended()));
   detail::Settle(narrowed);
   bool failed = std::fetestexcept(FE_INVALID | FE_OVERFLOW) != 0 || std::isnan(narrowed);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearFlags();
   if (failed) {
     frame::RaiseRuntimeError(6, 0xE501);
     return 0.0f;

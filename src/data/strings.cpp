@@ -38,26 +38,6 @@ void RaiseNoWorkingSpace() { frame::RaiseRuntimeError(7, 0xC502); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int DigitValue(char c, int base) {
-  int d = -1;
-  if (c >= '0' && c <= '9') d = c - '0';
-  if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-  return d < base ? d : -1;
-}
-
-// The unsigned number spelt by the digits of `base` at the start of `text`,
-// formed in double precision; digits stop at the first other byte.
-double UnsignedDigits(std::string_view text, int base) {
-  double value = 0.0;
-  for (char c : text) {
-    int d = DigitValue(c, base);
-    if (d < 0) break;
-    value = value * base + d;
-  }
-  return value;
-}
-
 // The decimal number of `text`, cut at its first blank; false when it is no
 // number or out of the range of its class.
 bool DecimalValue(std::string_view text, long double& value) {
@@ -86,10 +66,9 @@ bool SpeltNumber(std::string_view text, long double& value) {
   bool decimal = IsDigit(c) || ((c == '+' || c == '-') && (IsDigit(next) || next == '.')) ||
                  (c == '.' && IsDigit(next));
   if (decimal) return DecimalValue(text, value);
-  bool hex = next == 'H' || next == 'h';
-  bool octal = next == 'O' || next == 'o';
-  if (c == '&' && (hex || octal) && text.size() > 2) {
-    value = UnsignedDigits(text.substr(2), hex ? 16 : 8);
+  int radix = RadixPrefix(text);
+  if (radix && text.size() > 2) {
+    value = UnsignedRadixValue(text.substr(2), radix);
     return std::isfinite(value);
   }
   return true;

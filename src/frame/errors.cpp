@@ -1,16 +1,20 @@
 #include "frame/errors.h"
 
+#include <cstdio>
+
 #include "data/strings.h"
 #include "frame/error_library.h"
 #include "frame/error_record.h"
 #include "frame/keys.h"
-#include "frame/links.h"
 #include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
-#include "frame/sjis_text.h"
 #include "frame/texts.h"
+#include "data/numbers.h"
 #include "platform/platform.h"
+#include "screen/cell_text.h"
+#include "screen/screen_window.h"
+#include "screen/sjis.h"
 
 namespace bomp::frame {
 namespace {
@@ -21,9 +25,18 @@ constexpr std::size_t kWindowTextBuffer = 260, kBoxTextBuffer = 256;
 
 std::string BoxTitle() { return State().programBaseName + ".EXE"; }
 
+// A message box of the frame; on standard error when no platform is there.
+void ShowBox(const std::string& text, platform::BoxButtons buttons) {
+  if (!platform::HaveHost()) {
+    std::fprintf(stderr, "%s: %s\n", BoxTitle().c_str(), text.c_str());
+    return;
+  }
+  platform::Host().MessageBox(BoxTitle(), text, platform::BoxIcon::Warning, buttons);
+}
+
 // Message boxes break lines with "\n".
 std::string BoxText(const std::string& sjis) {
-  std::string utf8 = SjisToUtf8(sjis), out;
+  std::string utf8 = screen::SjisToUtf8(sjis), out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
     out += utf8[i];
@@ -47,13 +60,18 @@ std::string PromptText(bool interrupted) {
 }
 
 void SetCaret(screen::WindowData& window, bool shown) {
-  if (LinkTable().setCaretShown) LinkTable().setCaretShown(window, shown);
+  window.state.caretShown = shown ? 1 : 0;
+  screen::UpdateCaret(window);
+}
+
+void WriteText(screen::WindowData& window, const std::string& bytes) {
+  screen::WriteCellText(window, bytes);
 }
 
 }  // namespace
 
 void RaiseRuntimeError(std::int16_t number, std::uint32_t detail) {
-  if (LinkTable().resetFloatingPoint) LinkTable().resetFloatingPoint();
+  data::ResetFloatEnvironment();
   RunState& s = State();
   if (s.ending || number == 0) return;
   s.error = RaisedError{number, detail, s.statementNumber};
@@ -65,12 +83,17 @@ void RaiseRuntimeError(std::int16_t number, std::uint32_t detail) {
 
 std::optional<RaisedError> LastRaisedError() { return State().error; }
 
+void ResetErrorStateForTests() {
+  State().error.reset();
+  State().ending = false;
+}
+
 void ReportRuntimeError(const std::string& name, std::int16_t number, std::uint16_t statement,
                         std::uint32_t detail) {
   const std::string line = ReportLine(name, number, statement);
-  WriteErrorRecord(SjisToUtf8(name), number, statement, detail,
-                   FormatRecordTime(platform::Host().Now()));
-  if (screen::WindowData* window = MainWindow()) {
+  const platform::LocalTime now = platform::HaveHost() ? platform::Host().Now() : platform::LocalTime{};
+  WriteErrorRecord(screen::SjisToUtf8(name), number, statement, detail, FormatRecordTime(now));
+  if (screen::WindowData* window = screen::MainWindow()) {
     WriteText(*window, line);
     if (auto text = ErrorMessageText(number, kWindowTextBuffer)) {
       std::string withBreak("\r\n");
@@ -85,21 +108,19 @@ void ReportRuntimeError(const std::string& name, std::int16_t number, std::uint1
     text += '\n';
     text += BoxText(*libraryText);
   }
-  platform::Host().MessageBox(BoxTitle(), text, platform::BoxIcon::Warning,
-                              platform::BoxButtons::OkHelp);
+  ShowBox(text, platform::BoxButtons::OkHelp);
 }
 
 void AwaitKeyAtEnd(bool interrupted) {
   const std::string prompt = PromptText(interrupted);
-  screen::WindowData* window = MainWindow();
+  screen::WindowData* window = screen::MainWindow();
   if (!window) {
-    platform::Host().MessageBox(BoxTitle(), BoxText(prompt), platform::BoxIcon::Warning,
-                                platform::BoxButtons::Ok);
+    ShowBox(BoxText(prompt), platform::BoxButtons::Ok);
     return;
   }
   WriteText(*window, prompt);
   ClearKeys(window->keys);
-  if (LinkTable().repaint) LinkTable().repaint(*window);
+  screen::Repaint(*window);
   const bool caretWasShown = window->state.caretShown != 0;
   SetCaret(*window, true);
 
@@ -108,22 +129,17 @@ void AwaitKeyAtEnd(bool interrupted) {
     if (TakeQuitNotice()) EndRun();
     platform::Event event;
     if (window->window && window->window->WaitEvent(event)) {
-      DispatchEvent(*window, event);
+      screen::HandleEvent(*window, event);
     } else {
       OnCloseRequest();
     }
-    window = MainWindow();
+    window = screen::MainWindow();
     if (!window) EndRun();
   }
   window->awaitingKeyAtEnd = false;
   SetCaret(*window, caretWasShown);
   ClearKeys(window->keys);
   WriteText(*window, "\r\n");
-}
-
-void ResetErrorStateForTests() {
-  State().error.reset();
-  State().ending = false;
 }
 
 }  // namespace bomp::frame

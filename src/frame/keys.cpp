@@ -5,11 +5,11 @@
 
 #include "data/strings.h"
 #include "frame/errors.h"
-#include "frame/links.h"
 #include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
 #include "platform/platform.h"
+#include "screen/screen_window.h"
 
 namespace bomp::frame {
 namespace {
@@ -19,19 +19,10 @@ constexpr std::uint32_t kInkeyString = 0x4B, kInputChars = 0x49, kPause = 0x8E;
 // Code 4 (the Delete key) is handed to the script as 127.
 std::uint8_t HandedOut(std::uint8_t code) { return code == 4 ? 127 : code; }
 
-// The window an operation names: 0 is the main window, the only one there is.
-// Raises 1000 (no such window, or one whose platform window is gone).
+// The window an operation names: 0 is the main window, the only one there is
+// (errors 1000 and 1002 with the operation's first three check numbers).
 screen::WindowData* FindWindow(std::int32_t number, std::uint32_t operation) {
-  screen::WindowData* window = number == 0 ? MainWindow() : nullptr;
-  if (!window) {
-    RaiseRuntimeError(1000, operation << 8 | 1);
-    return nullptr;
-  }
-  if (!window->window) {
-    RaiseRuntimeError(1000, operation << 8 | 3);
-    return nullptr;
-  }
-  return window;
+  return screen::ResolveTarget(number, operation << 8 | 1);
 }
 
 std::uint8_t TakeOldest(screen::KeyQueue& queue) {
@@ -67,13 +58,13 @@ std::optional<std::uint8_t> TakeKey(screen::WindowData& window) {
 
 std::optional<std::uint8_t> WaitKey() {
   for (;;) {
-    screen::WindowData* window = MainWindow();
+    screen::WindowData* window = screen::MainWindow();
     // The quit notice stays posted for the next window servicing, which ends the run.
     if (!window || !window->window || State().quitNotice) return std::nullopt;
     if (HasKey(window->keys)) return TakeOldest(window->keys);
     platform::Event event;
     if (window->window->WaitEvent(event)) {
-      DispatchEvent(*window, event);
+      screen::HandleEvent(*window, event);
     } else {
       OnCloseRequest();  // no event can come any more: as if the window was closed
     }
@@ -107,7 +98,7 @@ void InputChars(std::int32_t number, std::uint32_t count) {
     }
   }
   while (bytes.size() < count) {
-    std::optional<std::uint8_t> code = MainWindow() ? WaitKey() : std::nullopt;
+    std::optional<std::uint8_t> code = screen::MainWindow() ? WaitKey() : std::nullopt;
     if (!code) {
       bytes.clear();  // the window went away: the result is empty
       break;

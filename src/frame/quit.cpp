@@ -1,11 +1,11 @@
 #include "frame/quit.h"
 
-#include "frame/links.h"
 #include "frame/run_state.h"
+#include "screen/screen_window.h"
 
 namespace bomp::frame {
 
-void OnCloseRequest() { DestroyMainWindow(); }
+void OnCloseRequest() { screen::DestroyMainWindow(); }
 
 void PostQuitNotice() { State().quitNotice = true; }
 

@@ -7,6 +7,7 @@
 #include "frame/links.h"
 #include "frame/quit.h"
 #include "frame/run_state.h"
+#include "screen/screen_window.h"
 
 namespace bomp::frame {
 namespace {
@@ -16,18 +17,18 @@ std::vector<void (*)()> g_exitCallbacks;
 bool ServiceWindow() {
   for (;;) {
     if (TakeQuitNotice()) return false;
-    screen::WindowData* window = MainWindow();
+    screen::WindowData* window = screen::MainWindow();
     platform::Event event;
     if (!window || !window->window || !window->window->PollEvent(event)) return true;
-    DispatchEvent(*window, event);
+    screen::HandleEvent(*window, event);
   }
 }
 
 void EndRun() {
   // Whatever is waiting is still handled; the quit notice taken here means
   // the window is already gone.
-  if (ServiceWindow() && MainWindow()) {
-    DestroyMainWindow();
+  if (ServiceWindow() && screen::MainWindow()) {
+    screen::DestroyMainWindow();
     ServiceWindow();  // until nothing is left or the quit notice is taken
   }
   RunState& s = State();

@@ -3,10 +3,14 @@
 #include <array>
 #include <cstdio>
 
+#include "data/numbers.h"
 #include "frame/links.h"
+#include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
 #include "platform/fault_box.h"
+#include "screen/fonts.h"
+#include "screen/screen_window.h"
 
 namespace bomp::frame {
 namespace {
@@ -52,22 +56,30 @@ int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()
   RunState& s = State();
   s.programBaseName = ProgramBaseNameOf(argv0 ? argv0 : "");
   s.servicingInterval = kServicingIntervalSetting;
-  const Links& links = LinkTable();
 
   std::string problem;
-  if (links.loadFonts && !links.loadFonts(problem)) {
+  if (!screen::LoadFonts(problem)) {
     std::fprintf(stderr, "%s: no usable font: %s\n", s.programBaseName.c_str(), problem.c_str());
     ShowStartupFailure(6);
     return 0;
   }
-  int failure = links.createMainWindow ? links.createMainWindow(platform, s.programBaseName) : 3;
-  if (failure != 0) {
+  int failure = screen::CreateMainWindow(s.programBaseName);
+  if (failure != screen::kWindowCreated) {
     ShowStartupFailure(StartupFailureForCreation(failure));
+    screen::DestroyMainWindow();
+    TakeQuitNotice();
     return 0;
   }
 
   platform::InstallFaultBox({s.programBaseName, &s.statementNumber, {}, platform::HaveDisplay()});
-  if (links.prepareData) links.prepareData();
+  if (LinkTable().prepareFiles) LinkTable().prepareFiles();
+  // The window's drawing surface: a BackingBitmap or CellBuffer that could not
+  // be made is told, and the run goes on without it.
+  if (const screen::WindowData* window = screen::MainWindow()) {
+    if (window->backing.pixels.empty()) ShowStartupFailure(5);
+    if (!window->cells) ShowStartupFailure(2);
+  }
+  data::ResetFloatEnvironment();
 
   try {
     script();

@@ -5,15 +5,15 @@
 #include "frame/errors.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
-#include "frame/sjis_text.h"
 #include "platform/fault_box.h"
+#include "screen/sjis.h"
 
 namespace bomp::frame {
 
 void RegisterProgramName(const char* name) {
   RunState& s = State();
   s.programName.assign(name, std::strlen(name));
-  s.programNameUtf8 = SjisToUtf8(s.programName);
+  s.programNameUtf8 = screen::SjisToUtf8(s.programName);
   platform::SetFaultBoxProgramName(s.programNameUtf8);
 }
 

@@ -18,4 +18,6 @@ Platform& Host() {
 
 void SetHost(Platform* platform) { g_host = platform; }
 
+bool HaveHost() { return g_host != nullptr; }
+
 }  // namespace bomp::platform

@@ -78,7 +78,10 @@ struct Event {
     DoubleClick,  // code = mouse button (1 left, 2 right, 3 middle)
     ButtonPress,  // code = mouse button; a single press, x, y in image pixels
     Resize,       // x, y = new client width and height in image pixels;
-                  // code = 0 restored, 1 minimised, 2 maximised
+                  // code = 0 restored, 1 minimised (x, y = 0), 2 maximised;
+                  // outerWidth, outerHeight = the client area plus the scroll
+                  // bars shown (what the window's size limit bounds: at most
+                  // the WindowSpec's client size)
     Scroll,       // code = 0 horizontal, 1 vertical; action; x = thumb position
                   // in cells (Thumb only). The bar itself does not move: the
                   // caller answers with SetScrollBars.
@@ -97,6 +100,8 @@ struct Event {
   int x = 0;
   int y = 0;
   ScrollAction action = ScrollAction::LineBack;
+  int outerWidth = 0;   // Resize only
+  int outerHeight = 0;
 };
 
 // What the scroll bars of the window show, in cells: the range 0..max, the
@@ -197,5 +202,8 @@ class Platform {
 // backend only through this.
 Platform& Host();
 void SetHost(Platform* platform);
+// Whether a platform is installed (an error report without one, in a test of
+// a single operation, goes to standard error).
+bool HaveHost();
 
 }  // namespace bomp::platform

@@ -11,7 +11,9 @@
 #include "screen/glyph.h"
 #include "screen/glyph_draw.h"
 #include "screen/sjis.h"
-#include "screen/text_shim.h"
+#include "screen/clear_screen.h"
+#include "screen/screen_window.h"
+#include "screen/surface.h"
 
 namespace bomp::screen {
 namespace {
@@ -30,21 +32,6 @@ struct PrintTarget {
   int pending = 0;
 };
 PrintTarget g_print;
-
-// Copies the BackingBitmap onto the window image over a rectangle of surface
-// pixels, so that the graphics show where cell text was.
-void RestoreGraphics(WindowData& window, int x0, int y0, int x1, int y1) {
-  const ScreenState& s = window.state;
-  const int dx = -s.horizontalScroll * s.cellWidth, dy = -s.verticalScroll * s.cellHeight;
-  x0 = std::max({x0, 0, -dx});
-  y0 = std::max({y0, 0, -dy});
-  x1 = std::min({x1, window.backing.width, window.shown.width - dx});
-  y1 = std::min({y1, window.backing.height, window.shown.height - dy});
-  if (x0 >= x1) return;
-  for (int y = y0; y < y1; ++y)
-    std::memcpy(window.shown.row(y + dy) + x0 + dx, window.backing.row(y) + x0,
-                static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
-}
 
 // True when piece[i] is the first byte of a Shift_JIS pair whose second
 // byte is in the piece too.
@@ -93,7 +80,7 @@ void PutCells(WindowData& window, std::string_view piece, int count, bool holdLe
   }
   if (s.sizeKind == kSizeMinimised) return;
   const int x = column * s.cellWidth, y = row * s.cellHeight;
-  RestoreGraphics(window, x, y, x + count * s.cellWidth, y + s.cellHeight);
+  RestoreFromBacking(window, {x, y, x + count * s.cellWidth - 1, y + s.cellHeight - 1});
   if (!window.cells) return;
   const CellRow& cells = (*window.cells)[row];
   std::string_view stored(reinterpret_cast<const char*>(cells.bytes.data()) + column, static_cast<std::size_t>(count));
@@ -132,7 +119,7 @@ void ScrollTextWindow(WindowData& window) {
     else if (window.heldRow == top)
       window.heldLeadByte = 0;
   }
-  text_shim::ClearTextRows(window, top + rows - 1, 1);
+  ClearTextRows(window, top + rows - 1, 1);
 }
 
 void AdvanceCursor(WindowData& window, int n) {
@@ -151,18 +138,18 @@ void AdvanceCursor(WindowData& window, int n) {
         --row;
         break;
       case RowClass::kAbove:
-        text_shim::ClearTextRows(window, 0, s.textWindowTop);
+        ClearTextRows(window, 0, s.textWindowTop);
         row = 0;
         break;
       case RowClass::kBelow: {
         const int firstBelow = s.textWindowTop + s.textWindowRows;
-        text_shim::ClearTextRows(window, firstBelow, s.rows - firstBelow);
+        ClearTextRows(window, firstBelow, s.rows - firstBelow);
         row = firstBelow;
         break;
       }
     }
   }
-  text_shim::MoveTextCursor(window, column, row);
+  MoveTextCursor(window, column, row);
 }
 
 // Writes a piece without CR or LF at the cursor, wrapping at the row's end.
@@ -251,7 +238,7 @@ void DrawCellBytes(Image& image, const ScreenState& state, int x, int y, std::st
 
 void WriteCellText(WindowData& window, std::string_view bytes) {
   ScreenState& s = window.state;
-  text_shim::UpdateCaret(window, false);
+  HideCaret(window);
   std::string completed;
   if (window.heldLeadByte) {
     // The pair begun at the end of the last write is finished here when this
@@ -263,7 +250,7 @@ void WriteCellText(WindowData& window, std::string_view bytes) {
     const int nextRow = lastColumn ? window.heldRow + 1 : window.heldRow;
     if (window.heldRow >= 0 && s.cursorColumn == nextColumn && s.cursorRow == nextRow && !bytes.empty() &&
         bytes[0] != kCarriageReturn && bytes[0] != kLineFeedByte) {
-      text_shim::MoveTextCursor(window, window.heldColumn, window.heldRow);
+      MoveTextCursor(window, window.heldColumn, window.heldRow);
       completed.reserve(bytes.size() + 1);
       completed += static_cast<char>(lead);
       completed += bytes;
@@ -275,28 +262,30 @@ void WriteCellText(WindowData& window, std::string_view bytes) {
     if (bytes[i] != kCarriageReturn && bytes[i] != kLineFeedByte) continue;
     WritePiece(window, bytes.substr(start, i - start), false);
     if (bytes[i] == kCarriageReturn) {
-      text_shim::MoveTextCursor(window, 0, s.cursorRow);
+      MoveTextCursor(window, 0, s.cursorRow);
     } else {
       const int column = s.cursorColumn;
       AdvanceCursor(window, s.columns);
-      text_shim::MoveTextCursor(window, column, s.cursorRow);
+      MoveTextCursor(window, column, s.cursorRow);
     }
     start = i + 1;
   }
   WritePiece(window, bytes.substr(start), true);
-  text_shim::UpdateCaret(window, true);
+  PresentWindow(window);
+  UpdateCaret(window);
 }
 
 void LineFeed(WindowData& window, int n) {
-  text_shim::UpdateCaret(window, false);
+  HideCaret(window);
   AdvanceCursor(window, n);
-  text_shim::UpdateCaret(window, true);
+  PresentWindow(window);
+  UpdateCaret(window);
 }
 
 void SetTextCursor(std::int32_t target, std::int32_t column, std::int32_t row, std::int16_t caretSwitch,
                    std::int32_t given) {
   // Checks 1-3: the target; 4: the state; 5-7: column, row, caret switch.
-  WindowData* window = text_shim::ResolveTarget(target, Detail(kSetTextCursorOperation, 1));
+  WindowData* window = ResolveTarget(target, Detail(kSetTextCursorOperation, 1));
   if (!window) return;
   ScreenState& s = window->state;
   if ((given & 1) && (column < 0 || column >= s.columns)) {
@@ -313,15 +302,15 @@ void SetTextCursor(std::int32_t target, std::int32_t column, std::int32_t row, s
     return;
   }
   if ((given & 4) && static_cast<std::int32_t>(caret) != s.caretShown) {
-    text_shim::UpdateCaret(*window, false);
+    HideCaret(*window);
     s.caretShown = caret;
   }
-  text_shim::MoveTextCursor(*window, (given & 1) ? column : s.cursorColumn, (given & 2) ? row : s.cursorRow);
-  text_shim::UpdateCaret(*window, true);
+  // Places the caret at the new cell when it is shown.
+  MoveTextCursor(*window, (given & 1) ? column : s.cursorColumn, (given & 2) ? row : s.cursorRow);
 }
 
 void BeginScreenPrint(std::int32_t target) {
-  WindowData* window = text_shim::ResolveTarget(target, Detail(kBeginScreenPrintOperation, 1));
+  WindowData* window = ResolveTarget(target, Detail(kBeginScreenPrintOperation, 1));
   if (!window) return;
   g_print.window = window;
   g_print.pending = 0;
@@ -339,7 +328,7 @@ void PrintStringItem(std::int32_t separator) {
   work.assign(item);
   item = data::StringValue();
   WindowData* window = g_print.window;
-  if (!window || window != text_shim::MainWindow()) {
+  if (!window || window != MainWindow()) {
     frame::RaiseRuntimeError(27, Detail(kPrintStringItemOperation, 2));
     return;
   }

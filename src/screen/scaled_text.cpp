@@ -13,7 +13,9 @@
 #include "screen/glyph.h"
 #include "screen/glyph_draw.h"
 #include "screen/sjis.h"
-#include "screen/text_shim.h"
+#include "screen/draw_line.h"
+#include "screen/screen_window.h"
+#include "screen/surface.h"
 
 namespace bomp::screen {
 namespace {
@@ -21,7 +23,7 @@ namespace {
 // The checks of DrawText, in the order it makes them.
 enum Check : std::uint32_t {
   kCheckTextCopy = 1,      // 7: no memory for the copy of the text
-  kCheckNoWindow = 2,      // 1000 (2), 1002 (3)
+  kCheckNoWindow = 2,      // 1000 (2), 1002 (3), 1000 for a window gone (4)
   kCheckState = 5,         // 27
   kCheckColour = 6,        // 5
   kCheckDirectionLow = 7,  // 5
@@ -29,6 +31,7 @@ enum Check : std::uint32_t {
   kCheckRelative = 9,      // 6
   kCheckMapPoint = 10,     // 6
   kCheckSurface = 11,      // 7
+  kCheckFont = 12,         // 7: no face to draw with
 };
 
 constexpr std::uint32_t Detail(Check check) { return kDrawTextOperation * 256 + check; }
@@ -66,13 +69,17 @@ int BoxSide(std::int32_t scale, int base, int limit) {
 constexpr int kFarOff = 1 << 28;
 int HoldFarOff(long long value) { return static_cast<int>(std::clamp<long long>(value, -kFarOff, kFarOff)); }
 
-// Draws into the window image and the BackingBitmap at the same surface
-// coordinates: `draw(image, offsetX, offsetY)` adds the offsets to them.
+// Draws into the BackingBitmap and the window image of a surface pair at the
+// same surface coordinates: `draw(image, offsetX, offsetY, clip)` adds the
+// offsets to them and keeps within the clip (in the image's coordinates).
 template <typename Draw>
-void DrawIntoBoth(WindowData& window, Draw draw) {
-  const ScreenState& s = window.state;
-  draw(window.shown, -s.horizontalScroll * s.cellWidth, -s.verticalScroll * s.cellHeight);
-  draw(window.backing, 0, 0);
+void DrawIntoBoth(const SurfacePair& pair, Draw draw) {
+  auto clipOf = [](PixelBox box, int dx, int dy) {
+    return ClipRect{box.left + dx, box.top + dy, box.right + 1 + dx, box.bottom + 1 + dy};
+  };
+  if (!pair.clip.empty()) draw(*pair.backing, 0, 0, clipOf(pair.clip, 0, 0));
+  if (pair.window && !pair.windowClip.empty())
+    draw(*pair.window, -pair.offsetX, -pair.offsetY, clipOf(pair.windowClip, -pair.offsetX, -pair.offsetY));
 }
 
 }  // namespace
@@ -92,10 +99,11 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
   buffer.assign(text);
   buffer.push_back('\0');
 
-  WindowData* window = text_shim::ResolveTarget(target, Detail(kCheckNoWindow));
+  WindowData* window = ResolveTarget(target, Detail(kCheckNoWindow));
   if (!window) return;
-  ScreenState& state = window->state;
+  ScreenState state = ReadState(*window);
 
+  if (function == kFunctionDefault) function = static_cast<std::int16_t>(state.defaultFunction);
   const bool reset = function == kFunctionReset;
   Pixel textRgb = reset ? state.backgroundRgb : state.foregroundRgb;
   if (given & 1) {
@@ -123,14 +131,20 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
   }
   if (text.empty()) return;
 
-  std::int32_t px = 0, py = 0;
-  if (!text_shim::MapPoint(x, px) || !text_shim::MapPoint(y, py)) {
+  const std::optional<std::int32_t> mappedX = MapCoordinate(x), mappedY = MapCoordinate(y);
+  if (!mappedX || !mappedY) {
     frame::RaiseRuntimeError(6, Detail(kCheckMapPoint));
+    return;
+  }
+  const std::int32_t px = *mappedX, py = *mappedY;
+  const std::optional<SurfacePair> surface = AcquireSurface(*window, state);
+  if (!surface) {
+    frame::RaiseRuntimeError(7, Detail(kCheckSurface));
     return;
   }
   const Font* font = GetFont(FontRole::kScaled);
   if (!font) {
-    frame::RaiseRuntimeError(7, Detail(kCheckSurface));
+    frame::RaiseRuntimeError(7, Detail(kCheckFont));
     return;
   }
 
@@ -147,17 +161,17 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
   // the text colour. Every other function draws the glyphs alone.
   const Pixel glyphRgb = invert ? state.backgroundRgb : textRgb;
 
-  DrawIntoBoth(*window, [&](Image& image, int offsetX, int offsetY) {
+  DrawIntoBoth(*surface, [&](Image& image, int offsetX, int offsetY, ClipRect clip) {
     const int ax = HoldFarOff(static_cast<long long>(px) + offsetX);
     const int ay = HoldFarOff(static_cast<long long>(py) + offsetY);
     int pen = 0;
     if (tenths % 3600 == 0) {
       ForEachChar(buffer, [&](TextChar c) {
-        if (pen > kFarOff || ax + pen >= image.width) return;  // the rest lies off the surface
+        if (pen > kFarOff || ax + pen >= clip.x1) return;  // the rest lies beyond the clip
         // Each image is drawn before the next is looked up (the cache may renew).
         const GlyphImage& glyph = GetGlyph(*font, c.code, halfWidth, height, c.wide);
-        if (invert) FillImageRect(image, ax + pen, ay, ax + pen + glyph.width, ay + glyph.height, textRgb);
-        DrawGlyph(image, glyph, ax + pen, ay, glyphRgb);
+        if (invert) FillImageRect(image, ax + pen, ay, ax + pen + glyph.width, ay + glyph.height, textRgb, clip);
+        DrawGlyph(image, glyph, ax + pen, ay, glyphRgb, clip);
         pen += glyph.width;
       });
     } else {
@@ -166,7 +180,7 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
       ForEachChar(buffer, [&](TextChar c) {
         if (pen > kFarOff) return;
         const GlyphImage& glyph = GetGlyph(*font, c.code, halfWidth, height, c.wide);
-        DrawTurnedGlyph(image, glyph, pen, turn, glyphRgb, box);
+        DrawTurnedGlyph(image, glyph, pen, turn, glyphRgb, box, clip);
         pen += glyph.width;
       });
     }
@@ -174,6 +188,8 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
 
   state.lastX = x;
   state.lastY = y;
+  WriteState(*window, state);
+  ReleaseSurface(*surface);
 }
 
 }  // namespace bomp::screen

@@ -43,10 +43,11 @@ TEST_F(StringsTest, StackTakesTopFirstAndEmptiesToTheEmptyString) {
 TEST_F(StringsTest, EightySixthEntryRaisesError16) {
   for (std::size_t i = 0; i < kStringStackCapacity; ++i) PlaceStringConstant("x");
   EXPECT_EQ(RaisedBy([] { PlaceStringConstant("one too many"); }), (Raised{16, 0xC501}));
+  // The error discards the failing statement's temporaries.
+  EXPECT_EQ(StringStackDepth(), 0u);
+  for (std::size_t i = 0; i < kStringStackCapacity; ++i) PlaceStringConstant("x");
   StringVariable v;
   EXPECT_EQ(RaisedBy([&] { PlaceStringVariable(v); }), (Raised{16, 0xC501}));
-  EXPECT_EQ(StringStackDepth(), kStringStackCapacity);
-  EXPECT_EQ(TakeString(), "x");
 }
 
 TEST_F(StringsTest, ZeroBytesAreOrdinaryBytes) {

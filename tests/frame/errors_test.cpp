@@ -8,11 +8,11 @@
 #include "frame/error_record.h"
 #include "frame/errors.h"
 #include "frame/frame_harness.h"
-#include "frame/links.h"
 #include "frame/run_state.h"
 #include "frame/statements.h"
 #include "frame/texts.h"
 #include "platform/settings.h"
+#include "screen/screen_window.h"
 #include "support/test_support.h"
 
 namespace bomp::test {
@@ -20,9 +20,12 @@ namespace {
 
 // "ぽにらて" in Shift_JIS, the name the script registers.
 constexpr char kName[] = "\x82\xdb\x82\xc9\x82\xe7\x82\xc4";
+// The request to press a key, without its leading line break.
+const std::string kPressAnyKey = frame::texts::kPressAnyKey + 2;
 
+// "NAME [n行]:エラー[e]", the report line without its leading line break.
 std::string ReportLine(int statement, int number) {
-  return std::string("\r\n") + kName + " [" + std::to_string(statement) +
+  return std::string(kName) + " [" + std::to_string(statement) +
          frame::texts::kErrorAfterStatement + std::to_string(number) + "]";
 }
 
@@ -46,12 +49,15 @@ class ErrorsTest : public FrameTest {
       ADD_FAILURE() << "the error ends the run";
     });
   }
+  // The report of error 5 in statement 70 and the prompt, ended by a key or
+  // a double-click (the line break after it puts the cursor on row 3).
+  void ExpectReportOf5AndPrompt() { ExpectTextAtEnd({"", ReportLine(70, 5), kPressAnyKey}, 0, 3); }
 };
 
 TEST_F(ErrorsTest, Error5InStatement70PrintsTheReportLineAndThePrompt) {
   QueueLater(Char('x'));
   RaiseInStatement70(5, 0x8E01);
-  EXPECT_EQ(CellText(), ReportLine(70, 5) + frame::texts::kPressAnyKey + "\r\n");
+  ExpectReportOf5AndPrompt();
   EXPECT_EQ(Main(), nullptr);  // the window closes after the key
   EXPECT_TRUE(platform_.boxes.empty());
 }
@@ -60,8 +66,8 @@ TEST_F(ErrorsTest, TheReportShowsTheLibrarysTextWhenOneIsInstalled) {
   InstallLibrary(MachineDir());
   QueueLater(Char('x'));
   RaiseInStatement70(5, 0x8E01);
-  std::string libraryText = "\r\n" + *frame::ErrorMessageText(5, 260);
-  EXPECT_EQ(CellText(), ReportLine(70, 5) + libraryText + frame::texts::kPressAnyKey + "\r\n");
+  std::string libraryText = *frame::ErrorMessageText(5, 260);
+  ExpectTextAtEnd({"", ReportLine(70, 5), libraryText, kPressAnyKey}, 0, 4);
 }
 
 TEST(ErrorLibrary, GivesShiftJisTextsAndNothingForUnknownNumbers) {
@@ -91,42 +97,41 @@ TEST_F(ErrorsTest, ADoubleClickEndsThePrompt) {
   QueueLater(DoubleClick());
   RaiseInStatement70(5, 0x8E01);
   // Ended by the double-click, not by the window going away: the closing line break follows.
-  EXPECT_EQ(CellText(), ReportLine(70, 5) + frame::texts::kPressAnyKey + "\r\n");
+  ExpectReportOf5AndPrompt();
 }
 
 TEST_F(ErrorsTest, TheCaretIsShownWhileThePromptWaitsAndRestoredAfter) {
-  static std::vector<bool> caretCalls;
-  caretCalls.clear();
-  frame::LinkTable().setCaretShown = [](screen::WindowData& window, bool shown) {
-    window.state.caretShown = shown;
-    caretCalls.push_back(shown);
+  std::vector<int> stateWhileWaiting;
+  std::vector<bool> caretWhileWaiting;
+  Window().onWait = [&] {
+    stateWhileWaiting.push_back(Main()->state.caretShown);
+    caretWhileWaiting.push_back(Window().caretShown);
   };
-  std::vector<int> caretWhileWaiting;
-  Window().onWait = [&] { caretWhileWaiting.push_back(Main()->state.caretShown); };
+  QueueLater(FocusIn());                     // the caret is drawn once the window has the focus
   QueueLater(KeyDown(platform::vk::Shift));  // no byte: the prompt goes on waiting
   QueueLater(KeyDown(platform::vk::F1));
   QueueLater(Char(' '));
   RaiseInStatement70(5, 0x8E01);
-  EXPECT_EQ(caretWhileWaiting, (std::vector<int>{1, 1, 1}));
-  EXPECT_EQ(caretCalls, (std::vector<bool>{true, false}));
-  EXPECT_EQ(CellText(), ReportLine(70, 5) + frame::texts::kPressAnyKey + "\r\n");
+  EXPECT_EQ(stateWhileWaiting, (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(caretWhileWaiting, (std::vector<bool>{false, true, true, true}));
+  EXPECT_FALSE(CellsAtEnd().caretShown);  // put back as it was before the prompt
+  ExpectReportOf5AndPrompt();
 }
 
 TEST_F(ErrorsTest, TheWindowClosedWhileThePromptWaitsEndsTheRun) {
   QueueLater(Close());
   RaiseInStatement70(5, 0x8E01);
-  EXPECT_EQ(CellText(), ReportLine(70, 5) + frame::texts::kPressAnyKey);
+  ExpectTextAtEnd({"", ReportLine(70, 5), kPressAnyKey}, static_cast<int>(kPressAnyKey.size()), 2);
   EXPECT_EQ(Main(), nullptr);
   EXPECT_TRUE(platform_.boxes.empty());
 }
 
 TEST_F(ErrorsTest, WithTheWindowGoneTheReportIsAWarningBoxWithHelp) {
   InstallLibrary(SettingsDir());
-  platform_.boxes.clear();
   Run([] {
     frame::RegisterProgramName(kName);
     frame::SetStatementNumber(70);
-    frame::LinkTable().destroyMainWindow();
+    screen::DestroyMainWindow();
     frame::RaiseRuntimeError(1000, 0x4B01);
   });
   ASSERT_EQ(platform_.boxes.size(), 1u);  // no key prompt follows
@@ -135,24 +140,32 @@ TEST_F(ErrorsTest, WithTheWindowGoneTheReportIsAWarningBoxWithHelp) {
   EXPECT_EQ(box.text, "\nぽにらて [70行]:エラー[1000]\nウィンドウがありません");
   EXPECT_EQ(box.icon, platform::BoxIcon::Warning);
   EXPECT_EQ(box.buttons, platform::BoxButtons::OkHelp);
-  EXPECT_EQ(CellText(), "");
+}
+
+TEST_F(ErrorsTest, WithoutTheLibraryTheBoxHoldsTheReportLineAlone) {
+  Run([] {
+    frame::RegisterProgramName(kName);
+    frame::SetStatementNumber(70);
+    screen::DestroyMainWindow();
+    frame::RaiseRuntimeError(5, 0x8E01);
+  });
+  ASSERT_EQ(platform_.boxes.size(), 1u);
+  EXPECT_EQ(platform_.boxes[0].text, "\nぽにらて [70行]:エラー[5]");
 }
 
 TEST_F(ErrorsTest, ErrorZeroDoesNothingAndASecondErrorDuringTheReportIsIgnored) {
   frame::RaiseRuntimeError(0, 0x1234);
   EXPECT_FALSE(frame::LastRaisedError());
-  // The key that ends the prompt arrives with a second error raised by its handling.
-  static int returnsOfTheSecond;
-  returnsOfTheSecond = 0;
-  frame::LinkTable().repaint = [](screen::WindowData&) {
-    frame::RaiseRuntimeError(6, 0xE003);
+  int returnsOfTheSecond = 0;
+  Window().onWait = [&] {
+    frame::RaiseRuntimeError(6, 0xE003);  // raised by something the prompt's wait runs
     ++returnsOfTheSecond;
   };
   QueueLater(Char(' '));
   RaiseInStatement70(5, 0x8E01);
   EXPECT_EQ(returnsOfTheSecond, 1);
   EXPECT_EQ(frame::LastRaisedError()->number, 5);
-  EXPECT_EQ(CellText(), ReportLine(70, 5) + frame::texts::kPressAnyKey + "\r\n");
+  ExpectReportOf5AndPrompt();
 }
 
 TEST_F(ErrorsTest, TheRecordHoldsTheLastError) {
@@ -173,7 +186,7 @@ TEST_F(ErrorsTest, ANegativeErrorNumberIsRecordedAsItsSixteenBits) {
   QueueLater(Char(' '));
   RaiseInStatement70(-2, 0x1001);
   EXPECT_EQ(RecordValue("CODE"), "65534");
-  EXPECT_NE(CellText().find("[-2]"), std::string::npos);
+  EXPECT_EQ(RowAtEnd(1), Row(ReportLine(70, -2)));
 }
 
 TEST_F(ErrorsTest, ApiErrorIsWrittenBesideTheOtherValues) {
@@ -189,7 +202,7 @@ TEST_F(ErrorsTest, ASettingsFileThatCannotBeWrittenOnlyLeavesTheRecordOut) {
   std::ofstream(SettingsDir()) << "not a directory";
   QueueLater(Char(' '));
   RaiseInStatement70(5, 0x8E01);
-  EXPECT_EQ(CellText(), ReportLine(70, 5) + frame::texts::kPressAnyKey + "\r\n");
+  ExpectReportOf5AndPrompt();
   EXPECT_EQ(RecordValue("CODE"), "<none>");
 }
 

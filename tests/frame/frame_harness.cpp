@@ -3,61 +3,26 @@
 #include <cstdlib>
 
 #include "data/strings.h"
-#include "frame/key_messages.h"
-#include "frame/links.h"
-#include "frame/quit.h"
 #include "frame/run_state.h"
 #include "frame/startup.h"
 #include "platform/settings.h"
+#include "screen/screen_window.h"
 #include "support/test_support.h"
 
 namespace bomp::test {
 namespace {
 
-std::unique_ptr<screen::WindowData> g_main;
-std::string g_cellText;
 std::function<void()> g_script;
-
-screen::WindowData* MainWindow() { return g_main.get(); }
-
-void HandleEvent(screen::WindowData& window, const platform::Event& event) {
-  using T = platform::Event::Type;
-  switch (event.type) {
-    case T::KeyDown: frame::OnKeyDown(window, event.code); break;
-    case T::KeyUp: frame::OnKeyUp(window, event.code); break;
-    case T::Char: frame::OnChar(window, event.code); break;
-    case T::DoubleClick: window.awaitingKeyAtEnd = false; break;
-    case T::Close: frame::OnCloseRequest(); break;
-    default: break;
-  }
-}
-
-void DestroyMainWindow() {
-  if (!g_main) return;
-  g_main.reset();
-  frame::PostQuitNotice();
-}
-
-int CreateMainWindow(platform::Platform& platform, const std::string& title) {
-  g_main = std::make_unique<screen::WindowData>();
-  g_main->window = platform.CreateWindow({title, 640, 432});
-  return 0;
-}
-
-void WriteCellText(screen::WindowData&, const char* bytes, std::size_t length) {
-  g_cellText.append(bytes, length);
-}
-
-void SetCaretShown(screen::WindowData& window, bool shown) {
-  window.state.caretShown = shown;
-  window.window->SetCaret(shown, 0, 0, 2, 18);
-}
-
 void RunTheScript() { g_script(); }
 
 }  // namespace
 
+void FakeWindow::Adopt() {
+  if (!owner_) owner_ = screen::MainWindow();
+}
+
 bool FakeWindow::PollEvent(platform::Event& event) {
+  Adopt();
   ++polls;
   if (onPoll) onPoll();
   if (events.empty()) return false;
@@ -67,6 +32,7 @@ bool FakeWindow::PollEvent(platform::Event& event) {
 }
 
 bool FakeWindow::WaitEvent(platform::Event& event) {
+  Adopt();
   ++waits;
   if (onWait) onWait();
   if (events.empty() && !later.empty()) {
@@ -79,7 +45,22 @@ bool FakeWindow::WaitEvent(platform::Event& event) {
   return true;
 }
 
+void FakeWindow::Destroy() {
+  if (!snapshot || !owner_) return;
+  snapshot->rows.clear();
+  if (owner_->cells) {
+    for (const screen::CellRow& row : *owner_->cells) {
+      snapshot->rows.emplace_back(row.bytes.begin(), row.bytes.begin() + screen::kColumns);
+    }
+  }
+  snapshot->cursorColumn = owner_->state.cursorColumn;
+  snapshot->cursorRow = owner_->state.cursorRow;
+  snapshot->caretShown = caretShown;
+}
+
 std::unique_ptr<platform::Window> FakePlatform::CreateWindow(const platform::WindowSpec&) {
+  if (refuseWindow) return nullptr;
+  if (carried) return std::move(carried);
   return std::make_unique<FakeWindow>();
 }
 
@@ -88,37 +69,39 @@ platform::Event KeyDown(int virtualKey) { return {platform::Event::Type::KeyDown
 platform::Event KeyUp(int virtualKey) { return {platform::Event::Type::KeyUp, virtualKey}; }
 platform::Event Close() { return {platform::Event::Type::Close}; }
 platform::Event DoubleClick() { return {platform::Event::Type::DoubleClick, 1}; }
+platform::Event FocusIn() { return {platform::Event::Type::FocusIn}; }
+
+std::string Row(const std::string& bytes) {
+  std::string row = bytes;
+  row.resize(screen::kColumns, ' ');
+  return row;
+}
 
 void FrameTest::SetUp() {
   frame::ResetRunState();
   data::ClearStringStack();
-  g_cellText.clear();
   dir_ = MakeTempDir();
   setenv("XDG_CONFIG_HOME", SettingsDir().c_str(), 1);
   setenv("XDG_CONFIG_DIRS", MachineDir().c_str(), 1);
   platform::SetHost(&platform_);
-  frame::Links& links = frame::LinkTable();
-  links = frame::Links{};
-  links.mainWindow = MainWindow;
-  links.handleEvent = HandleEvent;
-  links.destroyMainWindow = DestroyMainWindow;
-  links.createMainWindow = CreateMainWindow;
-  links.writeCellText = WriteCellText;
-  links.setCaretShown = SetCaretShown;
-  CreateMainWindow(platform_, "bomp");
+  ASSERT_EQ(screen::CreateMainWindow("bomp"), screen::kWindowCreated);
+  Window().snapshot = &cells_;
 }
 
 void FrameTest::TearDown() {
-  g_main.reset();
-  frame::LinkTable() = frame::Links{};
+  screen::DestroyMainWindow();
+  frame::ResetRunState();
   platform::SetHost(nullptr);
-  std::string command = "rm -rf '" + dir_ + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
 }
 
-FakeWindow& FrameTest::Window() { return static_cast<FakeWindow&>(*g_main->window); }
+FakeWindow& FrameTest::Window() {
+  screen::WindowData* main = screen::MainWindow();
+  if (!main) throw std::logic_error("no main window");
+  return static_cast<FakeWindow&>(*main->window);
+}
 
-screen::WindowData* FrameTest::Main() { return g_main.get(); }
+screen::WindowData* FrameTest::Main() { return screen::MainWindow(); }
 
 void FrameTest::QueueText(const std::string& bytes) {
   for (unsigned char c : bytes) Queue(Char(c));
@@ -126,15 +109,30 @@ void FrameTest::QueueText(const std::string& bytes) {
 
 int FrameTest::Run(std::function<void()> script) {
   g_script = std::move(script);
-  // The window made by SetUp stands for the one start-up creates; start-up
-  // makes it again only when it is gone.
-  frame::LinkTable().createMainWindow = [](platform::Platform& p, const std::string& title) {
-    return g_main ? 0 : CreateMainWindow(p, title);
-  };
+  auto fresh = std::make_unique<FakeWindow>();
+  fresh->snapshot = &cells_;
+  if (screen::WindowData* main = screen::MainWindow()) {
+    FakeWindow& old = Window();
+    fresh->events = std::move(old.events);
+    fresh->later = std::move(old.later);
+    fresh->onPoll = std::move(old.onPoll);
+    fresh->onWait = std::move(old.onWait);
+    old.snapshot = nullptr;
+    (void)main;
+  }
+  platform_.carried = std::move(fresh);
   return frame::RunProgram(platform_, "/usr/games/GAME.EXE", RunTheScript);
 }
 
-std::string FrameTest::CellText() const { return g_cellText; }
+void FrameTest::ExpectTextAtEnd(const std::vector<std::string>& rows, int column, int row) {
+  ASSERT_EQ(cells_.rows.size(), static_cast<std::size_t>(screen::kRows)) << "no text layer seen";
+  for (int r = 0; r < screen::kRows; ++r) {
+    std::string expected = r < static_cast<int>(rows.size()) ? rows[r] : "";
+    EXPECT_EQ(cells_.rows[r], Row(expected)) << "row " << r;
+  }
+  EXPECT_EQ(cells_.cursorColumn, column);
+  EXPECT_EQ(cells_.cursorRow, row);
+}
 
 std::string FrameTest::RecordValue(const std::string& key) const {
   return platform::ReadSetting(platform::UserSettingsPath(), "LastError", key).value_or("<none>");

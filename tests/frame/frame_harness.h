@@ -1,6 +1,7 @@
-// A small stand-in platform and main window for the frame's tests: events
-// are queued by the test, boxes, beeps and sleeps are recorded, and the cell
-// text written to the window is collected as bytes.
+// The frame's tests run the real screen (window records, window procedure,
+// cell text) on a small stand-in platform whose events are queued by the
+// test at the moment it wants them, and which records boxes, beeps, sleeps
+// and what the text layer held when the window went.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,13 @@ struct Box {
   platform::BoxButtons buttons;
 };
 
+// The text layer of a window as it stood when the window was destroyed.
+struct CellSnapshot {
+  std::vector<std::string> rows;  // 80 bytes each
+  int cursorColumn = 0, cursorRow = 0;
+  bool caretShown = false;  // the platform caret
+};
+
 class FakeWindow : public platform::Window {
  public:
   std::deque<platform::Event> events;  // waiting now
@@ -30,13 +38,18 @@ class FakeWindow : public platform::Window {
   std::function<void()> onPoll;  // called at every PollEvent
   std::function<void()> onWait;  // called at every WaitEvent
   bool caretShown = false;
+  CellSnapshot* snapshot = nullptr;  // filled in by Destroy
 
   void Present(const platform::Image&) override {}
   bool PollEvent(platform::Event& event) override;
   bool WaitEvent(platform::Event& event) override;
   void SetScrollBars(const platform::ScrollBars&) override {}
   void SetCaret(bool shown, int, int, int, int) override { caretShown = shown; }
-  void Destroy() override {}
+  void Destroy() override;
+
+ private:
+  void Adopt();
+  screen::WindowData* owner_ = nullptr;
 };
 
 class FakePlatform : public platform::Platform {
@@ -45,6 +58,9 @@ class FakePlatform : public platform::Platform {
   int beeps = 0;
   std::vector<std::uint32_t> sleeps;
   platform::LocalTime now{2026, 12, 18, 12, 34, 56};
+  bool refuseWindow = false;
+  // Given to the next window made (start-up makes the window of a run anew).
+  std::unique_ptr<FakeWindow> carried;
 
   std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec&) override;
   bool SetClipboardText(const std::string&) override { return true; }
@@ -65,6 +81,7 @@ platform::Event KeyDown(int virtualKey);
 platform::Event KeyUp(int virtualKey);
 platform::Event Close();
 platform::Event DoubleClick();
+platform::Event FocusIn();
 
 // The fixture: a fresh run state, settings in a temporary directory, the
 // fake platform installed and a main window made.
@@ -78,16 +95,25 @@ class FrameTest : public ::testing::Test {
   void Queue(const platform::Event& event) { Window().events.push_back(event); }
   void QueueText(const std::string& bytes);
   void QueueLater(const platform::Event& event) { Window().later.push_back(event); }
-  // Runs `script` through start-up to the end of the run; the exit code.
+  // Runs `script` through start-up to the end of the run; the exit code. The
+  // events and hooks of the window made by SetUp go to the run's window.
   int Run(std::function<void()> script);
-  // The bytes written as cell text to the main window so far.
-  std::string CellText() const;
+  // The text layer when the window went: rows 0, 1, ... hold `rows`, the
+  // rest is blank, and the cursor stood at (column, row).
+  void ExpectTextAtEnd(const std::vector<std::string>& rows, int column, int row);
+  // Row r of the text layer when the window went.
+  std::string RowAtEnd(int r) const { return cells_.rows.at(static_cast<std::size_t>(r)); }
+  const CellSnapshot& CellsAtEnd() const { return cells_; }
   std::string SettingsDir() const { return dir_ + "/user"; }
   std::string MachineDir() const { return dir_ + "/machine"; }
   std::string RecordValue(const std::string& key) const;
 
   FakePlatform platform_;
+  CellSnapshot cells_;
   std::string dir_;
 };
+
+// A row of the text layer holding `bytes` from column 0, blank after them.
+std::string Row(const std::string& bytes);
 
 }  // namespace bomp::test

@@ -6,7 +6,7 @@
 #include "frame/frame_harness.h"
 #include "frame/key_messages.h"
 #include "frame/keys.h"
-#include "frame/links.h"
+#include "screen/screen_window.h"
 #include "frame/run_state.h"
 #include "frame/statements.h"
 #include "frame/texts.h"
@@ -153,7 +153,7 @@ TEST_F(KeysTest, TheKeyOperationsRaise1000WithoutTheWindow) {
   Run([] {
     frame::ServiceStatement();
     frame::SetStatementNumber(30);
-    frame::LinkTable().destroyMainWindow();
+    screen::DestroyMainWindow();
     frame::InkeyString(0);
   });
   ASSERT_TRUE(frame::LastRaisedError());
@@ -181,9 +181,12 @@ TEST_F(KeysTest, PauseBounds) {
   }
 }
 
-std::string InterruptedPrompt(const std::string& name, int statement) {
-  return std::string(frame::texts::kInterrupted) + " " + name + "[" + std::to_string(statement) +
-         frame::texts::kLineUnit + "] " + frame::texts::kPressAnyKey + "\r\n";
+// The rows of the interrupted prompt: "中断しました NAME[n行] ", then the request.
+std::vector<std::string> InterruptedPrompt(const std::string& name, int statement) {
+  return {"",
+          std::string(frame::texts::kInterrupted + 2) + " " + name + "[" +
+              std::to_string(statement) + frame::texts::kLineUnit + "] ",
+          frame::texts::kPressAnyKey + 2};
 }
 
 TEST_F(KeysTest, CtrlCDuringALoopIsActedOnAfterTheServicingThatDeliversIt) {
@@ -200,7 +203,7 @@ TEST_F(KeysTest, CtrlCDuringALoopIsActedOnAfterTheServicingThatDeliversIt) {
     }
   });
   EXPECT_EQ(statements, 11);  // the 12th servicing delivered it
-  EXPECT_EQ(CellText(), InterruptedPrompt("BOMP", 110));
+  ExpectTextAtEnd(InterruptedPrompt("BOMP", 110), 0, 3);
   EXPECT_EQ(Main(), nullptr);
 }
 
@@ -215,7 +218,7 @@ TEST_F(KeysTest, CtrlCWhileInputCharsWaitsShowsItsStatement) {
     frame::InputChars(0, 5);
     ADD_FAILURE() << "the break ends the run";
   });
-  EXPECT_EQ(CellText(), InterruptedPrompt("BOMP", 30));
+  ExpectTextAtEnd(InterruptedPrompt("BOMP", 30), 0, 3);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 #include "frame/errors.h"
 #include "frame/frame_harness.h"
-#include "frame/links.h"
+#include "screen/fonts.h"
+#include "screen/screen_window.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
 #include "frame/startup.h"
@@ -43,7 +44,7 @@ TEST_F(RunTest, ClosingDuringALoopEndsTheRunInTheServicingThatTakesTheClose) {
   EXPECT_EQ(statements, 11);  // the 12th call's servicing took the close
   EXPECT_EQ(Main(), nullptr);
   EXPECT_TRUE(platform_.boxes.empty());
-  EXPECT_EQ(CellText(), "");
+  ExpectTextAtEnd({}, 0, 0);
 }
 
 TEST_F(RunTest, EndProgramEndsWithoutPromptAndGivesItsCode) {
@@ -56,7 +57,7 @@ TEST_F(RunTest, EndProgramEndsWithoutPromptAndGivesItsCode) {
             0);
   EXPECT_EQ(after, 0);
   EXPECT_EQ(Main(), nullptr);
-  EXPECT_EQ(CellText(), "");
+  ExpectTextAtEnd({}, 0, 0);
 }
 
 TEST_F(RunTest, AScriptThatReturnsByItselfEndsTheRunToo) {
@@ -124,42 +125,45 @@ TEST(ProgramBaseName, CutsDirectoryAndTheLastExtension) {
   EXPECT_EQ(frame::ProgramBaseNameOf("/x.y/bomp"), "bomp");
 }
 
-TEST_F(RunTest, WindowCreationFailuresShowTheirStartupBoxes) {
-  struct Case {
-    int code;
-    const char* text;
-  } cases[] = {
-      {7, "システムに異常があります"},     {1010, "リソースが見つかりません"},
-      {1011, "メタファイルが作成できません"}, {1012, "フォームデータがありません"},
-      {1014, "ウィンドウをオープンできません"}, {3, "メモリが足りません"},
-  };
-  static int failure;
-  for (const Case& c : cases) {
-    platform_.boxes.clear();
-    failure = c.code;
-    frame::LinkTable().createMainWindow = [](platform::Platform&, const std::string&) {
-      return failure;
-    };
-    EXPECT_EQ(frame::RunProgram(platform_, "/opt/GAME.EXE", [] { ADD_FAILURE(); }), 0);
-    ASSERT_EQ(platform_.boxes.size(), 1u) << c.code;
-    EXPECT_EQ(platform_.boxes[0].title, "GAME.EXE");
-    EXPECT_EQ(platform_.boxes[0].text, c.text) << c.code;
-    EXPECT_EQ(platform_.boxes[0].icon, platform::BoxIcon::Error);
-    EXPECT_EQ(platform_.boxes[0].buttons, platform::BoxButtons::Ok);
-  }
+TEST(StartupFailure, WindowCreationCodesChooseTheirBoxes) {
+  const std::pair<int, int> cases[] = {{7, 2}, {1010, 6}, {1011, 8}, {1012, 7},
+                                       {1014, 3}, {3, 1},  {1, 1}};
+  for (auto [code, box] : cases) EXPECT_EQ(frame::StartupFailureForCreation(code), box) << code;
+}
+
+TEST_F(RunTest, AWindowThatCannotBeMadeShowsItsBoxAndExitsWithZero) {
+  screen::DestroyMainWindow();
+  platform_.refuseWindow = true;
+  EXPECT_EQ(frame::RunProgram(platform_, "/opt/GAME.EXE", [] { ADD_FAILURE(); }), 0);
+  ASSERT_EQ(platform_.boxes.size(), 1u);
+  EXPECT_EQ(platform_.boxes[0].title, "GAME.EXE");
+  EXPECT_EQ(platform_.boxes[0].text, "ウィンドウをオープンできません");
+  EXPECT_EQ(platform_.boxes[0].icon, platform::BoxIcon::Error);
+  EXPECT_EQ(platform_.boxes[0].buttons, platform::BoxButtons::Ok);
 }
 
 TEST_F(RunTest, NoUsableFontShowsBoxSixAndExitsWithZero) {
-  frame::LinkTable().loadFonts = [](std::string& problem) {
-    problem = "none found";
-    return false;
-  };
+  screen::UnloadFonts();
+  setenv("BOMP_CELL_FONT", "/nonexistent/font.ttf", 1);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(frame::RunProgram(platform_, "/opt/GAME.EXE", [] { ADD_FAILURE(); }), 0);
+  int code = frame::RunProgram(platform_, "/opt/GAME.EXE", [] { ADD_FAILURE(); });
   std::string err = testing::internal::GetCapturedStderr();
+  unsetenv("BOMP_CELL_FONT");
+  screen::UnloadFonts();
+  EXPECT_EQ(code, 0);
   ASSERT_EQ(platform_.boxes.size(), 1u);
   EXPECT_EQ(platform_.boxes[0].text, "リソースが見つかりません");
-  EXPECT_NE(err.find("none found"), std::string::npos);
+  EXPECT_NE(err.find("no usable font"), std::string::npos) << err;
+}
+
+TEST_F(RunTest, ExitCallbacksRunLastRegisteredFirst) {
+  static std::string order;
+  order.clear();
+  Run([] {
+    frame::AddExitCallback([] { order += "a"; });
+    frame::AddExitCallback([] { order += "b"; });
+  });
+  EXPECT_EQ(order, "ba");
 }
 
 }  // namespace

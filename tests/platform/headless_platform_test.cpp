@@ -6,32 +6,12 @@
 #include <sstream>
 
 #include "support/test_support.h"
+#include "platform/event_text.h"
 
 namespace bomp::platform {
 namespace {
 
 using Type = Event::Type;
-
-std::string Describe(const Event& e) {
-  static const char* const kNames[] = {"KeyDown", "KeyUp",  "Char",    "DoubleClick", "ButtonPress",
-                                       "Resize",  "Scroll", "FocusIn", "FocusOut",    "Expose",
-                                       "Close",   "Command", "CopyRequest", "CopyFormat"};
-  std::string s = kNames[static_cast<int>(e.type)];
-  switch (e.type) {
-    case Type::FocusIn:
-    case Type::FocusOut:
-    case Type::Close:
-    case Type::Expose:
-      return s;
-    case Type::Resize:
-    case Type::ButtonPress:
-    case Type::DoubleClick:
-      return s + "(" + std::to_string(e.code) + "," + std::to_string(e.x) + "," +
-             std::to_string(e.y) + ")";
-    default:
-      return s + "(" + std::to_string(e.code) + ")";
-  }
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -51,7 +31,7 @@ class Headless : public testing::Test {
     ASSERT_TRUE(window_);
     Event e;
     ASSERT_TRUE(window_->PollEvent(e));
-    EXPECT_EQ(Describe(e), "Resize(0,64,48)");
+    EXPECT_EQ(Describe(e), "Resize(0,64,48,64,48)");
     ASSERT_TRUE(window_->PollEvent(e));
     EXPECT_EQ(Describe(e), "FocusIn");
   }
@@ -123,10 +103,10 @@ TEST_F(Headless, ResizeIsHeldToTheWholeSurfaceAndShotsShowTheClientArea) {
   Image image(64, 48, MakePixel(0, 0, 255));
   image.at(0, 0) = MakePixel(255, 0, 0);
   // Before anything is presented the window shows black.
-  EXPECT_EQ(Poll(), "Resize(0,40,30)");
+  EXPECT_EQ(Poll(), "Resize(0,40,30,40,30)");
   window_->Present(image);
   platform_->Sleep(1);
-  EXPECT_EQ(Poll(), "Resize(0,64,20)");
+  EXPECT_EQ(Poll(), "Resize(0,64,20,64,20)");
   EXPECT_EQ(platform_->ClientWidth(), 64);
   Image shown = platform_->ClientAreaImage();
   EXPECT_EQ(shown.width, 64);

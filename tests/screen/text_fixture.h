@@ -1,11 +1,13 @@
-// A main window made directly from its records, for the text tests: the
-// BackingBitmap and the window image black, the cells blank, the palettes
-// filled.
+// The fixture of the text tests: the main window made on the headless
+// platform, helpers to reset its pictures and cells, and a probe that runs
+// an operation expected to raise a run-time error in a child process (a
+// raised error ends the run).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,85 +15,90 @@
 #include "data/strings.h"
 #include "frame/errors.h"
 #include "frame/run.h"
+#include "platform/headless/headless_platform.h"
 #include "screen/cell_text.h"
+#include "screen/palette.h"
+#include "screen/read_pixel.h"
+#include "screen/screen_window.h"
 #include "screen/sjis.h"
-#include "screen/text_shim.h"
 #include "screen/window_data.h"
+#include "support/test_support.h"
 
 namespace bomp::screen::test {
 
 using platform::MakePixel;
 
-inline const Palette kTestGraphicsPalette = {
-    MakePixel(0, 0, 0),     MakePixel(128, 128, 128), MakePixel(0, 0, 128),   MakePixel(0, 0, 255),
-    MakePixel(128, 0, 0),   MakePixel(255, 0, 0),     MakePixel(128, 0, 128), MakePixel(255, 0, 255),
-    MakePixel(0, 128, 0),   MakePixel(0, 255, 0),     MakePixel(0, 128, 128), MakePixel(0, 255, 255),
-    MakePixel(128, 128, 0), MakePixel(255, 255, 0),   MakePixel(192, 192, 192), MakePixel(255, 255, 255)};
-inline const Palette kTestTextPalette = {
-    MakePixel(128, 128, 128), MakePixel(0, 0, 128),   MakePixel(128, 0, 0),     MakePixel(128, 0, 128),
-    MakePixel(0, 128, 0),     MakePixel(0, 128, 128), MakePixel(128, 128, 0),   MakePixel(192, 192, 192),
-    MakePixel(0, 0, 0),       MakePixel(0, 0, 255),   MakePixel(255, 0, 0),     MakePixel(255, 0, 255),
-    MakePixel(0, 255, 0),     MakePixel(0, 255, 255), MakePixel(255, 255, 0),   MakePixel(255, 255, 255)};
-
-inline void ResetRow(CellRow& row) {
-  row.bytes.fill(' ');
-  row.colours.fill(7);
-  row.attributes.fill(4);
-  row.doubleByte.fill(0);
+// Puts a fresh main window on a fresh headless platform.
+inline WindowData& StartMainWindow(std::unique_ptr<platform::HeadlessPlatform>& host) {
+  host = platform::MakeHeadlessPlatform(platform::InputScript{});
+  platform::SetHost(host.get());
+  if (CreateMainWindow("BOMP") != kWindowCreated || !MainWindow()) std::abort();
+  return *MainWindow();
 }
 
-// Makes `window` the main window with a surface of width x height pixels.
-inline void MakeWindow(WindowData& window, int width = kSurfaceWidth, int height = kSurfaceHeight) {
-  window.state.graphicsPalette = kTestGraphicsPalette;
-  window.state.textPalette = kTestTextPalette;
-  window.state.backgroundRgb = kTestGraphicsPalette[0];
-  window.state.foregroundRgb = kTestGraphicsPalette[15];
-  window.state.textRgb = kTestTextPalette[15];
-  window.backing = Image(width, height, kTestGraphicsPalette[0]);
-  window.shown = Image(width, height, kTestGraphicsPalette[0]);
-  window.cells = std::make_unique<CellBuffer>();
-  for (CellRow& row : *window.cells) ResetRow(row);
-  text_shim::SetMainWindow(&window);
+// The main window as just created: default state, black pictures, blank cells.
+inline void ResetWindow(WindowData& window) {
+  const platform::Image blank(kSurfaceWidth, kSurfaceHeight, kGraphicsPalette[0]);
+  ScreenState fresh;
+  fresh.client = window.state.client;
+  fresh.window = window.state.window;
+  fresh.surface = window.state.surface;
+  fresh.view = window.state.view;
+  FillPalettes(fresh);
+  window.state = fresh;
+  window.backing = blank;
+  window.shown = blank;
+  for (CellRow& row : *window.cells) ResetCellRow(row, 7, 4);
+  window.heldLeadByte = 0;
 }
 
 class TextScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    MakeWindow(window);
+  TextScreenTest() : window(StartMainWindow(host_)) {
     data::ClearStringStack();
     ResetScreenPrint();
   }
-  void TearDown() override { text_shim::SetMainWindow(nullptr); }
+  ~TextScreenTest() override {
+    DestroyMainWindow();
+    platform::SetHost(nullptr);
+  }
 
-  // Fills a rectangle of both layers' pictures with a graphics colour.
+  // Fills a rectangle of the BackingBitmap and the window image with a
+  // graphics colour.
   void FillBoth(int x0, int y0, int x1, int y1, int colour) {
     for (Image* image : {&window.backing, &window.shown})
       for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) image->at(x, y) = kTestGraphicsPalette[colour];
+        for (int x = x0; x < x1; ++x) image->at(x, y) = kGraphicsPalette[colour];
   }
 
   // The graphics palette code of a BackingBitmap pixel (16: none).
-  int BackingCode(int x, int y) const {
-    for (int c = 0; c < 16; ++c)
-      if (window.backing.at(x, y) == kTestGraphicsPalette[c]) return c;
-    return 16;
-  }
+  int BackingCode(int x, int y) const { return MatchGraphicsColour(window.state, window.backing.at(x, y)); }
+  // What the game reads back there (0 for the background).
+  static int ReadBack(int x, int y) { return ReadPixelColour(0, x, y, 1); }
 
-  WindowData window;
+  std::unique_ptr<platform::HeadlessPlatform> host_;
+  WindowData& window;
 };
 
 // Runs `call` in a child process and expects it to raise error `number`
-// with `detail` and to leave `unchanged` true.
+// with `detail` and to leave `unchanged` true (not asked when the call took
+// the main window away). The child keeps its error record in a directory of
+// its own.
 inline void ExpectRaised(const std::function<void()>& call, int number, std::uint32_t detail,
                          const std::function<bool()>& unchanged = [] { return true; }) {
   EXPECT_EXIT(
       {
+        const std::string home = bomp::test::MakeTempDir();
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
         try {
           call();
         } catch (const frame::RunEnded&) {
         }
         auto error = frame::LastRaisedError();
-        bool ok = error && error->number == number && error->detail == detail && unchanged();
+        bool ok = error && error->number == number && error->detail == detail && (!MainWindow() || unchanged());
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
         std::_Exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "")

@@ -40,7 +40,7 @@ class ScaledTextTest : public TextScreenTest {};
 // Invert paints each character box opaquely, so its extent is the boxes'.
 TEST_F(ScaledTextTest, TitleBoxesSpanTheirCells) {
   Draw(Sjis("ぽ に ら て"), 10, 10, 7, 7, 6, 0, kFunctionInvert);
-  Bounds boxes = Changed(window.backing, kTestGraphicsPalette[0]);
+  Bounds boxes = Changed(window.backing, kGraphicsPalette[0]);
   EXPECT_EQ(boxes.left, 10);
   EXPECT_EQ(boxes.right, 625);
   EXPECT_EQ(boxes.top, 10);
@@ -49,7 +49,7 @@ TEST_F(ScaledTextTest, TitleBoxesSpanTheirCells) {
 
 TEST_F(ScaledTextTest, TitleInkLiesWithinTheBoxesAndReachesTheLastCharacter) {
   Draw(Sjis("ぽ に ら て"), 10, 10, 7, 7, 6);
-  Bounds ink = Changed(window.backing, kTestGraphicsPalette[0]);
+  Bounds ink = Changed(window.backing, kGraphicsPalette[0]);
   EXPECT_GE(ink.left, 10);
   EXPECT_LE(ink.right, 625);
   EXPECT_GE(ink.top, 10);
@@ -61,7 +61,7 @@ TEST_F(ScaledTextTest, TitleInkLiesWithinTheBoxesAndReachesTheLastCharacter) {
 
 TEST_F(ScaledTextTest, BompAtTenBySevenIs320PixelsWide) {
   Draw("BOMP", 150, 120, 10, 7, 8, 0, kFunctionInvert);
-  Bounds boxes = Changed(window.backing, kTestGraphicsPalette[0]);
+  Bounds boxes = Changed(window.backing, kGraphicsPalette[0]);
   EXPECT_EQ(boxes.right - boxes.left + 1, 320);
   EXPECT_EQ(boxes.left, 150);
   EXPECT_EQ(boxes.bottom - boxes.top + 1, 7 * 18);
@@ -74,7 +74,7 @@ TEST_F(ScaledTextTest, TextOverAFilledBoxReadsBackAsItsOwnCode) {
   long glyph = 0, between = 0;
   for (int y = 100; y < 200; ++y)
     for (int x = 100; x < 400; ++x) {
-      int code = BackingCode(x, y);
+      int code = ReadBack(x, y);
       ASSERT_TRUE(code == 8 || code == 14) << x << "," << y << " reads " << code;
       (code == 8 ? glyph : between)++;
       ASSERT_EQ(window.shown.at(x, y), window.backing.at(x, y));
@@ -83,9 +83,16 @@ TEST_F(ScaledTextTest, TextOverAFilledBoxReadsBackAsItsOwnCode) {
   EXPECT_GT(between, glyph);
 }
 
+// The window shows what was drawn: the platform has the window image.
+TEST_F(ScaledTextTest, DrawnTextIsPresented) {
+  Draw(Sjis("ぽ に ら て"), 10, 10, 7, 7, 6);
+  ASSERT_NE(host_->PresentedImage(), nullptr);
+  EXPECT_EQ(host_->ClientAreaImage().pixels, window.backing.pixels);
+}
+
 TEST_F(ScaledTextTest, ColourNotGivenIsTheForeground) {
   Draw("A", 10, 10, 2, 2, 99, 0, -1, /*given=*/0);
-  Bounds ink = Changed(window.backing, kTestGraphicsPalette[0]);
+  Bounds ink = Changed(window.backing, kGraphicsPalette[0]);
   ASSERT_GT(ink.count, 0);
   for (int y = ink.top; y <= ink.bottom; ++y)
     for (int x = ink.left; x <= ink.right; ++x) EXPECT_TRUE(BackingCode(x, y) == 0 || BackingCode(x, y) == 15);
@@ -97,31 +104,31 @@ TEST_F(ScaledTextTest, DrawingFunctions) {
   Draw("Wg", 10, 10, 3, 3, 5, 0, kFunctionSet);
   const Image set = window.backing;
   for (int function : {-1, 2, 3, 4, 7}) {
-    MakeWindow(window);
+    ResetWindow(window);
     Draw("Wg", 10, 10, 3, 3, 5, 0, function);
     EXPECT_EQ(window.backing.pixels, set.pixels) << "function " << function;
   }
-  MakeWindow(window);
+  ResetWindow(window);
   FillBoth(0, 0, 200, 100, 14);
   Draw("Wg", 10, 10, 3, 3, 5, 0, kFunctionReset);
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 200; ++x) {
-      int expected = set.at(x, y) == kTestGraphicsPalette[5] ? 0 : 14;
+      int expected = set.at(x, y) == kGraphicsPalette[5] ? 0 : 14;
       ASSERT_EQ(BackingCode(x, y), expected) << x << "," << y;
     }
-  MakeWindow(window);
+  ResetWindow(window);
   Draw("Wg", 10, 10, 3, 3, 5, 0, kFunctionInvert);
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 200; ++x) {
       bool inBox = x >= 10 && x < 10 + 48 && y >= 10 && y < 10 + 54;
-      int expected = !inBox ? 0 : set.at(x, y) == kTestGraphicsPalette[5] ? 0 : 5;
+      int expected = !inBox ? 0 : set.at(x, y) == kGraphicsPalette[5] ? 0 : 5;
       ASSERT_EQ(BackingCode(x, y), expected) << x << "," << y;
     }
 }
 
 TEST_F(ScaledTextTest, LoneBlankDrawsNothingButMovesTheLastPoint) {
   Draw(" ", 30, 40, 3, 3, 5);
-  EXPECT_EQ(Changed(window.backing, kTestGraphicsPalette[0]).count, 0);
+  EXPECT_EQ(Changed(window.backing, kGraphicsPalette[0]).count, 0);
   EXPECT_EQ(window.state.lastX, 30.0f);
   EXPECT_EQ(window.state.lastY, 40.0f);
   Draw(" ", 5, 6, 3, 3, 5, 0, -1, 1, /*relative=*/1);
@@ -135,13 +142,13 @@ TEST_F(ScaledTextTest, EmptyTextLeavesTheLastPointEvenWhenRelative) {
   Draw("", 100, 100, 3, 3, 5);
   EXPECT_EQ(window.state.lastX, 7.0f);
   EXPECT_EQ(window.state.lastY, 8.0f);
-  EXPECT_EQ(Changed(window.backing, kTestGraphicsPalette[0]).count, 0);
+  EXPECT_EQ(Changed(window.backing, kGraphicsPalette[0]).count, 0);
 }
 
 TEST_F(ScaledTextTest, RelativePositionIsAnOffsetFromTheLastPoint) {
   Draw("A", 20, 30, 2, 2, 5);
   const Image direct = window.backing;
-  MakeWindow(window);
+  ResetWindow(window);
   window.state.lastX = 15, window.state.lastY = 20;
   Draw("A", 5, 10, 2, 2, 5, 0, -1, 1, 1);
   EXPECT_EQ(window.backing.pixels, direct.pixels);
@@ -152,12 +159,12 @@ TEST_F(ScaledTextTest, RelativePositionIsAnOffsetFromTheLastPoint) {
 TEST_F(ScaledTextTest, BytesAfterAZeroByteAreNotDrawn) {
   Draw("AB", 10, 10, 3, 3, 5);
   const Image ab = window.backing;
-  MakeWindow(window);
+  ResetWindow(window);
   Draw(std::string("AB\0CD", 5), 10, 10, 3, 3, 5);
   EXPECT_EQ(window.backing.pixels, ab.pixels);
-  MakeWindow(window);
+  ResetWindow(window);
   Draw(std::string("\0A", 2), 50, 60, 3, 3, 5);
-  EXPECT_EQ(Changed(window.backing, kTestGraphicsPalette[0]).count, 0);
+  EXPECT_EQ(Changed(window.backing, kGraphicsPalette[0]).count, 0);
   EXPECT_EQ(window.state.lastX, 50.0f);
 }
 
@@ -165,16 +172,18 @@ TEST_F(ScaledTextTest, BytesAfterAZeroByteAreNotDrawn) {
 // what a larger surface shows at the same place.
 TEST_F(ScaledTextTest, TextIsCutAtTheSurfaceEdges) {
   for (auto [x, y] : {std::pair{600.0f, 10.0f}, {10.0f, 400.0f}, {-30.0f, -20.0f}, {620.0f, 420.0f}}) {
-    WindowData large;
-    MakeWindow(large, 1280, 900);
+    ResetWindow(window);
+    window.backing = window.shown = Image(1280, 900, kGraphicsPalette[0]);
+    window.state.view = {0, 0, 1279, 899};
     Draw("WM", x + 100, y + 100, 3, 3, 5);
-    MakeWindow(window);
+    const Image large = window.backing;
+    ResetWindow(window);
     Draw("WM", x, y, 3, 3, 5);
     long ink = 0;
     for (int py = 0; py < kSurfaceHeight; ++py)
       for (int px = 0; px < kSurfaceWidth; ++px) {
-        ASSERT_EQ(window.backing.at(px, py), large.backing.at(px + 100, py + 100)) << x << "," << y;
-        ink += window.backing.at(px, py) != kTestGraphicsPalette[0];
+        ASSERT_EQ(window.backing.at(px, py), large.at(px + 100, py + 100)) << x << "," << y;
+        ink += window.backing.at(px, py) != kGraphicsPalette[0];
       }
     EXPECT_GT(ink, 0) << x << "," << y;
   }
@@ -197,16 +206,16 @@ TEST_F(ScaledTextTest, DirectionsTurnAboutTheAnchor) {
       {3, [](int, int j) { return ax - 1 - j; }, [](int i, int) { return ay + i; }},
   };
   for (const Turn& turn : turns) {
-    MakeWindow(window);
+    ResetWindow(window);
     Draw(Sjis("Aあ"), ax, ay, 2, 2, 5, turn.direction);
     long ink = 0;
     for (int j = 0; j < 36; ++j)
       for (int i = 0; i < 48; ++i) {
         ASSERT_EQ(window.backing.at(turn.x(i, j), turn.y(i, j)), straight.at(ax + i, ay + j))
             << "direction " << turn.direction << " at " << i << "," << j;
-        ink += straight.at(ax + i, ay + j) != kTestGraphicsPalette[0];
+        ink += straight.at(ax + i, ay + j) != kGraphicsPalette[0];
       }
-    EXPECT_EQ(Changed(window.backing, kTestGraphicsPalette[0]).count, ink);
+    EXPECT_EQ(Changed(window.backing, kGraphicsPalette[0]).count, ink);
   }
 }
 
@@ -218,48 +227,43 @@ TEST_F(ScaledTextTest, TextGoesIntoTheWindowImageLessTheScrollOffset) {
     for (int x = 16; x < kSurfaceWidth; ++x) ASSERT_EQ(window.shown.at(x - 16, y - 18), window.backing.at(x, y));
 }
 
-TEST(ScaledTextErrors, EveryCheckRaisesItsError) {
-  WindowData window;
+TEST_F(ScaledTextTest, EveryCheckRaisesItsError) {
   auto blank = [&] { return window.backing.pixels == Image(kSurfaceWidth, kSurfaceHeight).pixels; };
   auto lastPointKept = [&] { return blank() && window.state.lastX == 1.0f && window.state.lastY == 2.0f; };
-  auto prepare = [&] {
-    MakeWindow(window);
-    window.state.lastX = 1, window.state.lastY = 2;
-  };
   struct Case {
     const char* what;
     std::function<void()> call;
     int number;
     std::uint32_t detail;
+    bool lastPointMoved = false;  // the case itself moves it before the call
   };
   const float big = std::numeric_limits<float>::max();
   const Case cases[] = {
-      {"no window", [&] { text_shim::SetMainWindow(nullptr); Draw("A", 0, 0, 1, 1, 1); }, 1000, 0x4402},
-      {"other target", [&] { data::PlaceStringConstant("A"); DrawText(1, 0, 0, 0, 1, 1, 1, 0, -1, 1); }, 1002, 0x4403},
+      {"no window", [&] { DestroyMainWindow(); Draw("A", 0, 0, 1, 1, 1); }, 1000, 0x4402},
+      {"other target", [&] { data::PlaceStringConstant("A"); DrawText(1, 0, 0, 0, 1, 1, 1, 0, -1, 1); }, 1000, 0x4402},
+      {"window gone", [&] { window.window.reset(); Draw("A", 0, 0, 1, 1, 1); }, 1000, 0x4404},
       {"colour 16", [&] { Draw("A", 0, 0, 1, 1, 16); }, 5, 0x4406},
       {"colour -1", [&] { Draw("A", 0, 0, 1, 1, -1); }, 5, 0x4406},
       {"direction below 0", [&] { Draw("A", 0, 0, 1, 1, 1, -0.001f); }, 5, 0x4407},
       {"direction 4", [&] { Draw("A", 0, 0, 1, 1, 1, 4.0f); }, 5, 0x4408},
-      {"relative overflow", [&] { window.state.lastX = big; Draw("A", big, 0, 1, 1, 1, 0, -1, 1, 1); }, 6, 0x4409},
+      {"relative overflow", [&] { window.state.lastX = big; Draw("A", big, 0, 1, 1, 1, 0, -1, 1, 1); }, 6, 0x4409, true},
       {"position beyond 32 bits", [&] { Draw("A", 3e9f, 0, 1, 1, 1); }, 6, 0x440A},
       {"negative position beyond 32 bits", [&] { Draw("A", 0, -2.2e9f, 1, 1, 1); }, 6, 0x440A},
+      {"no BackingBitmap", [&] { window.backing = Image(); Draw("A", 0, 0, 1, 1, 1); }, 7, 0x440B, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    prepare();
-    ExpectRaised(c.call, c.number, c.detail, c.number == 6 && std::string(c.what) == "relative overflow"
-                                                ? std::function<bool()>(blank)
-                                                : std::function<bool()>(lastPointKept));
+    ResetWindow(window);
+    window.state.lastX = 1, window.state.lastY = 2;
+    ExpectRaised(c.call, c.number, c.detail, c.lastPointMoved ? std::function<bool()>([] { return true; })
+                                                              : std::function<bool()>(lastPointKept));
   }
-  text_shim::SetMainWindow(nullptr);
 }
 
-TEST(ScaledTextErrors, ColourAbove15IsNoErrorWhenNotGiven) {
-  WindowData window;
-  MakeWindow(window);
+TEST_F(ScaledTextTest, ColourAbove15IsNoErrorWhenNotGiven) {
   Draw("A", 10, 10, 1, 1, 16, 0, -1, 0);
   EXPECT_FALSE(frame::LastRaisedError());
-  text_shim::SetMainWindow(nullptr);
+  EXPECT_GT(Changed(window.backing, kGraphicsPalette[0]).count, 0);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ std::unique_ptr<Window> HeadlessPlatform::CreateWindow(const WindowSpec& spec) {
   caret_ = CaretState{};
   queue_.clear();
   // A window that is shown learns its size and gets the keyboard focus.
-  Push(Event::Type::Resize, 0, clientWidth_, clientHeight_);
+  PushResize();
   Push(Event::Type::FocusIn);
   return window;
 }
@@ -107,6 +107,13 @@ void HeadlessPlatform::Push(Event::Type type, int code, int x, int y) {
   queue_.push_back(queued);
 }
 
+// Scroll bars take no room here: the client area is the size asked for.
+void HeadlessPlatform::PushResize() {
+  Push(Event::Type::Resize, 0, clientWidth_, clientHeight_);
+  queue_.back().event.outerWidth = clientWidth_;
+  queue_.back().event.outerHeight = clientHeight_;
+}
+
 void HeadlessPlatform::Expand(const InputEntry& entry) {
   using Type = Event::Type;
   switch (entry.kind) {
@@ -132,7 +139,7 @@ void HeadlessPlatform::Expand(const InputEntry& entry) {
       // The window cannot be made larger than the size that shows it all.
       clientWidth_ = std::min(entry.width, maxWidth_);
       clientHeight_ = std::min(entry.height, maxHeight_);
-      Push(Type::Resize, 0, clientWidth_, clientHeight_);
+      PushResize();
       break;
     case InputEntry::Kind::CopyText:
     case InputEntry::Kind::CopyImage:

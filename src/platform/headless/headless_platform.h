@@ -7,7 +7,8 @@
 // next PollEvent or inside WaitEvent: a key entry as KeyDown (with Shift and
 // Ctrl pressed around it as its prefixes say), its Char events and KeyUp; a
 // text entry as its Char events; a double-click as ButtonPress(1) and
-// DoubleClick(1); resize as Resize (held to the largest client size); close
+// DoubleClick(1); resize as Resize (held to the largest client size; the
+// scroll bars take no room, so the outer size is the client size); close
 // as Close; the menu entries as Command 103 / 104, after which the clipboard
 // data that the command set is saved to the entry's file. A shot saves what
 // the client area shows. When a wait would block and no entry is left,
@@ -90,6 +91,7 @@ class HeadlessPlatform : public Platform {
   bool TakeQueued(Event& event);
   void Expand(const InputEntry& entry);
   void Push(Event::Type type, int code = 0, int x = 0, int y = 0);
+  void PushResize();
   void SettlePendingCopy();
   void SaveCopy(const InputEntry& entry);
   void Shoot(const InputEntry& entry);

@@ -1,0 +1,164 @@
+// Reading numbers from a sequential file, one field per variable.
+#include <cfenv>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "data/file_table.h"
+#include "data/files.h"
+#include "data/number_text.h"
+#include "frame/errors.h"
+
+namespace bomp::data {
+namespace {
+
+using detail::OpenFileRecord;
+
+constexpr std::size_t kReadPiece = 256;
+constexpr char kEndOfFileMark = 26;
+
+struct FieldError {
+  std::int16_t number = 0;  // 0: the field was read
+  std::uint32_t detail = 0;
+  platform::SystemCode systemCode = 0;  // set: number comes from MapSystemError
+};
+
+// Bytes of the file from a position on, read in pieces of 256 bytes.
+class ByteSource {
+ public:
+  explicit ByteSource(const OpenFileRecord& file) : file_(file) {}
+
+  // The byte at `position`; false at the end of the file or on a failed read
+  // (then `failure` holds the system code).
+  bool At(std::uint64_t position, char& byte, platform::SystemCode& failure) {
+    failure = 0;
+    if (position >= file_.size) return false;
+    if (position < start_ || position >= start_ + length_) {
+      start_ = position;
+      failure = platform::ReadAt(file_.input, position, piece_, kReadPiece, length_);
+      if (failure || length_ == 0) {
+        length_ = 0;
+        return false;
+      }
+    }
+    byte = piece_[position - start_];
+    return true;
+  }
+
+ private:
+  const OpenFileRecord& file_;
+  char piece_[kReadPiece];
+  std::uint64_t start_ = 0;
+  std::size_t length_ = 0;
+};
+
+// Reads the next field for a numeric variable into `field`, moving the file
+// position just past the bytes consumed.
+FieldError ReadNumericField(OpenFileRecord& file, char* field, std::size_t& length) {
+  ByteSource source(file);
+  std::uint64_t& pos = file.position;
+  length = 0;
+  bool quoted = false;
+  bool numberEnded = false;  // a blank followed the first bytes
+  char b;
+  platform::SystemCode failure;
+  auto consumeLineFeed = [&] {
+    char next;
+    if (source.At(pos, next, failure) && next == '\n') ++pos;
+  };
+
+  while (source.At(pos, b, failure)) {
+    if (b == '\0') {
+      ++pos;
+      continue;
+    }
+    if (b == kEndOfFileMark && pos + 1 == file.size) {
+      ++pos;
+      if (length == 0) return {54, 0x4E03};
+      break;
+    }
+    if (b == '\r') {
+      ++pos;
+      consumeLineFeed();
+      break;
+    }
+    if (numberEnded) {
+      if (b == ' ') {
+        ++pos;
+        continue;
+      }
+      if (b == ',' || b == ':') ++pos;
+      break;  // any other byte starts the next field
+    }
+    if (!quoted) {
+      if (b == ' ') {
+        ++pos;
+        numberEnded = length > 0;
+        continue;
+      }
+      if (b == ',' || b == ':') {
+        ++pos;
+        if (length == 0) return {58, 0x4E03};
+        break;
+      }
+      if (b == '"' && length == 0) quoted = true;
+    } else if (b == '"') {
+      quoted = false;
+    }
+    if (length == kFieldBufferSize) return {58, 0x4E04};
+    field[length++] = b;
+    ++pos;
+  }
+  if (failure) return {0, 0x4E03, failure};
+  return {};
+}
+
+// The number of a field; false when the field is no number that fits a single.
+bool FieldNumber(std::string_view field, float& number) {
+  if (field.empty() || field.front() == '"') return false;
+  long double value;
+  if (int radix = RadixPrefix(field)) {
+    value = UnsignedRadixValue(field.substr(2), radix);
+  } else {
+    auto parsed = ParseNumber(field);
+    if (!parsed) return false;
+    value = parsed->value;
+  }
+  number = static_cast<float>(value);
+  return std::isfinite(number);
+}
+
+}  // namespace
+
+void SelectInputFile(std::int32_t fileNumber) {
+  if (!detail::ValidFileNumber(fileNumber)) return frame::RaiseRuntimeError(50, 0x4D01);
+  if (!detail::BoundFile(fileNumber)) return frame::RaiseRuntimeError(57, 0x4D02);
+  detail::Files().selectedInput = fileNumber;
+}
+
+void InputFromFile(std::span<Single* const> variables) {
+  std::unique_ptr<char[]> field(new (std::nothrow) char[kFieldBufferSize]);
+  if (!field) return frame::RaiseRuntimeError(7, 0x4E01);
+
+  for (Single* variable : variables) {
+    OpenFileRecord* file = detail::BoundFile(detail::Files().selectedInput);
+    if (!file || file->mode != kSequentialInput) return frame::RaiseRuntimeError(51, 0x4E03);
+    if (file->position >= file->size) return frame::RaiseRuntimeError(54, 0x4E03);
+
+    std::size_t length = 0;
+    FieldError error = ReadNumericField(*file, field.get(), length);
+    if (error.systemCode) return detail::RaiseSystemError(error.systemCode, error.detail);
+    if (error.number) return frame::RaiseRuntimeError(error.number, error.detail);
+
+    fenv_t saved;
+    std::feholdexcept(&saved);
+    float number = 0.0f;
+    bool ok = FieldNumber(std::string_view(field.get(), length), number);
+    std::fesetenv(&saved);
+    if (!ok) return frame::RaiseRuntimeError(58, 0x4E04);
+    *variable = Single(number);
+  }
+}
+
+}  // namespace bomp::data

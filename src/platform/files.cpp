@@ -1,0 +1,257 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+
+namespace bomp::platform {
+namespace {
+
+namespace code = system_code;
+
+SystemCode LastError(IoKind kind) { return SystemCodeFromErrno(errno, kind); }
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+void CloseQuietly(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+SystemCode Lock(int fd, FileLock lock) {
+  if (lock == FileLock::None) return code::kNone;
+  int operation = (lock == FileLock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  int result;
+  do {
+    result = ::flock(fd, operation);
+  } while (result < 0 && errno == EINTR);
+  if (result == 0) return code::kNone;
+  return errno == EWOULDBLOCK ? code::kSharingViolation : LastError(IoKind::Open);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A name of its own beside the target: hidden, and never the target's name.
+std::string TemporaryName(const std::string& target, unsigned attempt) {
+  std::size_t slash = target.rfind('/');
+  std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return directory + "." + base + ".writing-" + std::to_string(::getpid()) + "-" +
+         std::to_string(static_cast<unsigned long>(now.tv_nsec) ^ attempt) + ".tmp";
+}
+
+// The file a write to `path` really replaces: a symbolic link is followed.
+std::string ResolvedTarget(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      std::string resolved = real;
+      std::free(real);
+      return resolved;
+    }
+  }
+  return path;
+}
+
+}  // namespace
+
+std::uint32_t SystemCodeFromErrno(int error, IoKind kind) {
+  switch (error) {
+    case 0: return code::kNone;
+    case ENOENT: return code::kFileNotFound;
+    case ENOTDIR:
+    case ELOOP: return code::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return code::kAccessDenied;
+    case EMFILE:
+    case ENFILE: return code::kTooManyOpenFiles;
+    case ENOMEM: return code::kNotEnoughMemory;
+    case EROFS: return code::kWriteProtect;
+    case EBUSY:
+    case ETXTBSY:
+    case EWOULDBLOCK: return code::kSharingViolation;
+    case EEXIST: return code::kFileExists;
+    case EINVAL: return code::kInvalidParameter;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return code::kDiskFull;
+    case ENAMETOOLONG: return code::kInvalidName;
+    case EBADF: return code::kInvalidHandle;
+    case EXDEV: return code::kNotSameDevice;
+    case ENXIO:
+    case ENODEV: return code::kNotReady;
+    case ENOTEMPTY: return code::kDirectoryNotEmpty;
+    case EIO:
+      return kind == IoKind::Read    ? code::kReadFault
+             : kind == IoKind::Write ? code::kWriteFault
+                                     : code::kGeneralFailure;
+    default: return code::kGeneralFailure;
+  }
+}
+
+SystemCode FullPath(std::string_view name, std::string& path) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return code::kInvalidName;
+  if (name.front() == '/') {
+    path = name;
+    return code::kNone;
+  }
+  char* cwd = ::getcwd(nullptr, 0);
+  if (!cwd) return LastError(IoKind::Open);
+  path = cwd;
+  std::free(cwd);
+  if (path.back() != '/') path += '/';
+  path += name;
+  return code::kNone;
+}
+
+SystemCode OpenInput(const std::string& path, FileLock lock, InputHandle& handle) {
+  // Non-blocking, so that a FIFO named like the file cannot hang the open.
+  int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return LastError(IoKind::Open);
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) {
+    SystemCode failure = LastError(IoKind::Open);
+    CloseQuietly(fd);
+    return failure;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    CloseQuietly(fd);
+    return code::kAccessDenied;
+  }
+  if (SystemCode locked = Lock(fd, lock)) {
+    CloseQuietly(fd);
+    return locked;
+  }
+  handle.fd = fd;
+  handle.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  return code::kNone;
+}
+
+SystemCode ReadAt(const InputHandle& handle, std::uint64_t offset, char* buffer,
+                  std::size_t length, std::size_t& got) {
+  ssize_t n;
+  do {
+    n = ::pread(handle.fd, buffer, length, static_cast<off_t>(offset));
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    got = 0;
+    return LastError(IoKind::Read);
+  }
+  got = static_cast<std::size_t>(n);
+  return code::kNone;
+}
+
+void CloseInput(InputHandle& handle) {
+  CloseQuietly(handle.fd);
+  handle.size = 0;
+}
+
+SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement& replacement) {
+  std::string target = ResolvedTarget(path);
+
+  // An existing target must be a file this process may write (as it would
+  // be to empty it in place); it stays open to carry the lock.
+  int lockFd = OpenRetrying(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  mode_t keepMode = 0;
+  if (lockFd >= 0) {
+    struct stat st{};
+    if (::fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      CloseQuietly(lockFd);
+      return code::kAccessDenied;
+    }
+    keepMode = st.st_mode & 07777;
+    if (SystemCode locked = Lock(lockFd, lock)) {
+      CloseQuietly(lockFd);
+      return locked;
+    }
+  } else if (errno != ENOENT) {
+    return LastError(IoKind::Open);
+  }
+
+  int fd = -1;
+  std::string temporary;
+  for (unsigned attempt = 0; fd < 0; ++attempt) {
+    temporary = TemporaryName(target, attempt);
+    fd = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt > 100)) {
+      // A missing directory is a missing path, not a missing file.
+      SystemCode failure = errno == ENOENT ? code::kPathNotFound : LastError(IoKind::Open);
+      CloseQuietly(lockFd);
+      return failure;
+    }
+  }
+  if (keepMode) ::fchmod(fd, keepMode);
+
+  replacement.target = std::move(target);
+  replacement.temporary = std::move(temporary);
+  replacement.fd = fd;
+  replacement.lockFd = lockFd;
+  return code::kNone;
+}
+
+SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = ::write(replacement.fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LastError(IoKind::Write);
+    }
+    if (n == 0) return code::kDiskFull;
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+  return code::kNone;
+}
+
+SystemCode CommitReplacement(Replacement& replacement) {
+  SystemCode failure = code::kNone;
+  if (::fsync(replacement.fd) != 0) failure = LastError(IoKind::Write);
+  if (::close(replacement.fd) != 0 && !failure && errno != EINTR) failure = LastError(IoKind::Write);
+  replacement.fd = -1;
+  if (!failure && ::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
+    failure = LastError(IoKind::Write);
+  }
+  if (failure) {
+    AbandonReplacement(replacement);
+    return failure;
+  }
+  // The rename itself reaches the disk with the directory.
+  int directory = OpenRetrying(DirectoryOf(replacement.target).c_str(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    ::fsync(directory);
+    CloseQuietly(directory);
+  }
+  CloseQuietly(replacement.lockFd);
+  replacement = Replacement();
+  return code::kNone;
+}
+
+void AbandonReplacement(Replacement& replacement) {
+  CloseQuietly(replacement.fd);
+  if (!replacement.temporary.empty()) ::unlink(replacement.temporary.c_str());
+  CloseQuietly(replacement.lockFd);
+  replacement = Replacement();
+}
+
+}  // namespace bomp::platform

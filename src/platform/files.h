@@ -1,0 +1,89 @@
+// File system calls for the run-time's sequential files.
+//
+// Every call reports failure as a Windows-style system error code (the
+// numbers of the run-time's error table: 2 file not found, 5 access denied,
+// 32 sharing violation, 112 disk full, ...), translated here from errno;
+// frame::MapSystemError turns it into a run-time error number.
+//
+// Output never overwrites a file in place: a Replacement writes a temporary
+// file beside the target and Commit puts it in the target's place in one
+// rename, after flushing it to disk. A replacement that is abandoned, or
+// whose process dies, leaves the previous file exactly as it was.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace bomp::platform {
+
+namespace system_code {
+inline constexpr std::uint32_t kNone = 0;
+inline constexpr std::uint32_t kFileNotFound = 2;
+inline constexpr std::uint32_t kPathNotFound = 3;
+inline constexpr std::uint32_t kTooManyOpenFiles = 4;
+inline constexpr std::uint32_t kAccessDenied = 5;
+inline constexpr std::uint32_t kInvalidHandle = 6;
+inline constexpr std::uint32_t kNotEnoughMemory = 8;
+inline constexpr std::uint32_t kNotSameDevice = 17;
+inline constexpr std::uint32_t kWriteProtect = 19;
+inline constexpr std::uint32_t kNotReady = 21;
+inline constexpr std::uint32_t kWriteFault = 29;
+inline constexpr std::uint32_t kReadFault = 30;
+inline constexpr std::uint32_t kGeneralFailure = 31;
+inline constexpr std::uint32_t kSharingViolation = 32;
+inline constexpr std::uint32_t kFileExists = 80;
+inline constexpr std::uint32_t kInvalidParameter = 87;
+inline constexpr std::uint32_t kDiskFull = 112;
+inline constexpr std::uint32_t kInvalidName = 123;
+inline constexpr std::uint32_t kDirectoryNotEmpty = 145;
+}  // namespace system_code
+
+// What a failed call was doing; an I/O error is a read or a write fault.
+enum class IoKind { Open, Read, Write };
+
+// The system code that stands for a POSIX errno value.
+std::uint32_t SystemCodeFromErrno(int error, IoKind kind);
+
+// kNone on success, otherwise the system code of the failure.
+using SystemCode = std::uint32_t;
+
+// Advisory locks standing for the sharing modes: a reader that lets others
+// read only takes Shared, one that lets nobody in takes Exclusive; a writer
+// takes Exclusive. Locks of other processes that conflict make the open fail
+// with a sharing violation (32). Programs that take no lock are not kept out.
+enum class FileLock { None, Shared, Exclusive };
+
+// `name` made into a full path against the current directory.
+SystemCode FullPath(std::string_view name, std::string& path);
+
+// An existing file opened for reading from its start.
+struct InputHandle {
+  int fd = -1;
+  std::uint64_t size = 0;
+};
+SystemCode OpenInput(const std::string& path, FileLock lock, InputHandle& handle);
+// Reads up to `length` bytes at `offset`; `got` 0 at the end of the file.
+SystemCode ReadAt(const InputHandle& handle, std::uint64_t offset, char* buffer,
+                  std::size_t length, std::size_t& got);
+void CloseInput(InputHandle& handle);
+
+// A file being written in place of `target`.
+struct Replacement {
+  std::string target;     // the path that Commit replaces
+  std::string temporary;  // the file being written, beside the target
+  int fd = -1;            // the temporary, open for writing
+  int lockFd = -1;        // the previous target, held open for its lock
+};
+SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement& replacement);
+// One system write of all `length` bytes at the end of what was written.
+SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t length);
+// Flushes the temporary to disk, renames it over the target and flushes the
+// directory. On failure the temporary is removed and the target is unchanged.
+// Either way the replacement is finished afterwards.
+SystemCode CommitReplacement(Replacement& replacement);
+// Removes the temporary; the target stays as it was.
+void AbandonReplacement(Replacement& replacement);
+
+}  // namespace bomp::platform

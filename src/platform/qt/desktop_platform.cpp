@@ -1,0 +1,106 @@
+#include "platform/qt/desktop_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/qt/desktop_window.h"
+#include "platform/system_clock.h"
+
+namespace bomp::platform {
+namespace {
+
+QString BoxText(const std::string& text) {
+  QString s = QString::fromStdString(text);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return s;
+}
+
+class DesktopPlatform : public Platform {
+ public:
+  DesktopPlatform(int& argc, char** argv) {
+    if (!QApplication::instance()) {
+      // Whole device pixels per image pixel on HiDPI screens.
+      QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+          Qt::HighDpiScaleFactorRoundingPolicy::Round);
+      app_ = std::make_unique<QApplication>(argc, argv);
+      QApplication::setQuitOnLastWindowClosed(false);
+    }
+  }
+
+  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override {
+    if (spec.clientWidth < 1 || spec.clientHeight < 1) return nullptr;
+    auto window = std::make_unique<DesktopWindow>(spec);
+    window_ = window->Widget();
+    return window;
+  }
+
+  bool SetClipboardText(const std::string& utf8) override {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    clipboard->setText(QString::fromStdString(utf8), QClipboard::Clipboard);
+    return true;
+  }
+
+  bool SetClipboardImage(const Image& image) override {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || image.width < 1 || image.height < 1) return false;
+    // A copy of its own: the clipboard serves it while the process lives.
+    QImage copy(image.width, image.height, QImage::Format_RGB32);
+    for (int y = 0; y < image.height; ++y) {
+      std::memcpy(copy.scanLine(y), image.row(y), static_cast<std::size_t>(image.width) * 4);
+    }
+    clipboard->setImage(copy, QClipboard::Clipboard);
+    return true;
+  }
+
+  void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,
+                  BoxButtons buttons) override {
+    QMessageBox::Icon qicon = icon == BoxIcon::Error     ? QMessageBox::Critical
+                              : icon == BoxIcon::Warning ? QMessageBox::Warning
+                                                         : QMessageBox::Information;
+    QMessageBox box(qicon, QString::fromStdString(title), BoxText(text), QMessageBox::Ok,
+                    window_.data());
+    QAbstractButton* help = nullptr;
+    if (buttons == BoxButtons::OkHelp) help = box.addButton(QMessageBox::Help);
+    // Help asks for help and leaves the box open; only OK closes it.
+    do {
+      box.exec();
+    } while (help && box.clickedButton() == help);
+  }
+
+  void Beep() override { QApplication::beep(); }
+  LocalTime Now() override { return LocalNow(); }
+  std::int64_t MonotonicMs() override { return MonotonicNowMs(); }
+  void Sleep(std::uint32_t ms) override { SleepMonotonic(ms); }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+  QPointer<QWidget> window_;  // owner of the message boxes while it exists
+};
+
+bool HaveDisplay() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeDesktopPlatform(int& argc, char** argv) {
+  if (!QApplication::instance() && !HaveDisplay()) {
+    std::fputs("bomp: there is no display to open the window on (DISPLAY is not set); "
+               "for a run without one use: bomp --headless --input FILE\n",
+               stderr);
+    return nullptr;
+  }
+  return std::make_unique<DesktopPlatform>(argc, argv);
+}
+
+}  // namespace bomp::platform

@@ -1,0 +1,110 @@
+// The window of the desktop backend: a top-level widget whose client area
+// shows the presented image at its top-left, with two scroll bars that the
+// caller drives, a context menu standing in for the system menu, and the
+// translation of the toolkit's input events into platform Events.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+
+#include "platform/platform.h"
+
+namespace bomp::platform {
+
+class DesktopWindow;
+
+// The area that shows the image (the client area proper).
+class ImageView : public QWidget {
+ public:
+  explicit ImageView(DesktopWindow* owner, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  DesktopWindow* owner_;
+};
+
+// The top-level widget: keys, focus, close requests and size changes.
+class FrameWidget : public QWidget {
+ public:
+  explicit FrameWidget(DesktopWindow* owner);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool focusNextPrevChild(bool next) override;  // Tab is a key like the others
+
+ private:
+  DesktopWindow* owner_;
+};
+
+class DesktopWindow : public Window {
+ public:
+  explicit DesktopWindow(const WindowSpec& spec);
+  ~DesktopWindow() override;
+
+  void Present(const Image& image) override;
+  bool PollEvent(Event& event) override;
+  bool WaitEvent(Event& event) override;
+  void SetScrollBars(const ScrollBars& bars) override;
+  void SetCaret(bool shown, int x, int y, int w, int h) override;
+  void Destroy() override;
+
+  // For tests and for message boxes: the top-level widget (nullptr once
+  // destroyed), and the widget showing the image.
+  QWidget* Widget() const { return frame_; }
+  QWidget* View() const { return view_; }
+  QMenu* ContextMenu() const { return menu_; }
+  QScrollBar* Bar(bool vertical) const { return vertical ? vbar_ : hbar_; }
+
+ private:
+  friend class ImageView;
+  friend class FrameWidget;
+
+  void Push(const Event& event);
+  void Push(Event::Type type, int code = 0, int x = 0, int y = 0);
+  void ReportSize();
+  void OnScrollAction(bool vertical, int action);
+  void PaintView(QPainter& painter, const QRect& area);
+  void ScheduleRepaint();
+  void ToggleCaret();
+  QRect CaretRect() const;
+  bool TakeQueued(Event& event);
+
+  FrameWidget* frame_ = nullptr;
+  ImageView* view_ = nullptr;
+  QScrollBar* hbar_ = nullptr;
+  QScrollBar* vbar_ = nullptr;
+  QMenu* menu_ = nullptr;
+  std::deque<Event> queue_;
+  const Image* image_ = nullptr;
+  QTimer repaintTimer_;
+  QElapsedTimer sinceRepaint_;
+  QTimer caretTimer_;
+  bool caretShown_ = false;
+  bool caretPhase_ = false;
+  QRect caret_;
+  bool settingBars_ = false;
+  int lastSizeKind_ = -1;
+  QSize lastClient_, lastOuter_;
+};
+
+}  // namespace bomp::platform

@@ -1,0 +1,95 @@
+// A fresh working directory per test, with helpers for the score file.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "data/files.h"
+#include "data/numbers.h"
+#include "data/strings.h"
+#include "support/test_support.h"
+
+namespace bomp::test {
+
+class FileTest : public ::testing::Test {
+ public:
+  static void Open(const std::string& name, std::int32_t mode, std::int32_t sharing = 0,
+                   std::int32_t number = 1) {
+    data::PlaceStringConstant(name);
+    data::OpenFile(mode, sharing, number, false, 0);
+  }
+
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    dir_ = MakeTempDir();
+    std::filesystem::current_path(dir_);
+    data::CloseAllFiles();
+    data::ClearStringStack();
+    data::ResetFloatEnvironment();
+  }
+  void TearDown() override {
+    data::CloseAllFiles();
+    data::ClearStringStack();
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Files of the directory other than `name` (temporaries left behind).
+  std::vector<std::string> Others(const std::string& name = "score") const {
+    std::vector<std::string> found;
+    for (auto& entry : std::filesystem::directory_iterator(dir_)) {
+      if (entry.path().filename() != name) found.push_back(entry.path().filename());
+    }
+    return found;
+  }
+
+  // Steps 112-114 of the game.
+  static void ReadTable(data::Single& best1, data::Single& best2, data::Single& best3) {
+    Open("score", data::kSequentialInput, 3);
+    data::SelectInputFile(1);
+    data::InputFromFile({&best1, &best2, &best3});
+    data::CloseFile({1});
+  }
+
+  // Steps 123-130 of the game.
+  static void WriteTable(data::Single best1, data::Single best2, data::Single best3) {
+    Open("score", data::kSequentialOutput, 1);
+    for (int pass = 1; pass <= 10; ++pass) {
+      data::SelectOutputFile(1);
+      data::WriteFileItem(best1, true);
+      data::WriteFileItem(best2, true);
+      data::WriteFileItem(best3, false);
+      data::EndFileLine();
+      best1 = best1 + 300;
+    }
+    data::CloseFile({1});
+  }
+
+  // The bytes the game writes for a table.
+  static std::string TableBytes(int best1, int best2, int best3) {
+    std::string bytes;
+    for (int k = 0; k < 10; ++k) {
+      bytes += std::to_string(best1 + 300 * k) + "," + std::to_string(best2) + "," +
+               std::to_string(best3) + "\r\n";
+    }
+    return bytes + '\x1a';
+  }
+
+  std::filesystem::path previous_;
+  std::string dir_;
+};
+
+}  // namespace bomp::test

@@ -1,0 +1,93 @@
+#!/bin/bash
+# Under a real X server with a window manager: bomp opens its window with the
+# outer frame at the screen's top-left and a client area of exactly 640 x 432,
+# and closing it through the window manager (Alt+F4, WM_DELETE_WINDOW) ends
+# the process with exit code 0 within a second.
+# Usage: window_close.sh PATH-TO-BOMP TESTS-DIR
+set -u
+bomp=$(realpath "$1")
+
+for tool in Xvfb openbox xdotool xwininfo xprop; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A display number nobody uses.
+display=
+for n in $(seq 90 190); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || fail "no free display number"
+export DISPLAY=:$display
+
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
+xprop -root >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+
+cd "$work"
+"$bomp" >"$work/bomp.log" 2>&1 &
+bomp_pid=$!
+pids+=($bomp_pid)
+
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^bomp$' | head -n 1)
+[ -n "$window" ] || fail "no window named bomp appeared"
+
+# The window manager places and decorates the window a little after it maps.
+geometry_ok=0
+for _ in $(seq 60); do
+  info=$(xwininfo -id "$window")
+  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+  h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')
+  if [ -n "$extents" ]; then
+    IFS=', ' read -r left right top bottom <<<"$extents"
+    outer_x=$((x - left))
+    outer_y=$((y - top))
+    if [ "$w" = 640 ] && [ "$h" = 432 ] && [ "$outer_x" = 0 ] && [ "$outer_y" = 0 ]; then
+      geometry_ok=1
+      break
+    fi
+  fi
+  sleep 0.05
+done
+[ "$geometry_ok" = 1 ] ||
+  fail "client area ${w}x${h} at ($x,$y), frame extents '${extents}': want 640x432 with the frame at (0,0)"
+echo "client area ${w}x${h} at ($x,$y), outer frame at (0,0), frame extents $extents"
+
+# Close through the window manager: Alt+F4 makes openbox send WM_DELETE_WINDOW.
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+start=$(date +%s%N)
+xdotool key --window "$window" --clearmodifiers alt+F4 2>/dev/null
+exited=0
+for _ in $(seq 100); do
+  if ! kill -0 "$bomp_pid" 2>/dev/null; then exited=1; break; fi
+  sleep 0.01
+done
+[ "$exited" = 1 ] || fail "bomp still runs 1 s after the close: $(cat "$work/bomp.log")"
+wait "$bomp_pid"
+code=$?
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+echo "bomp exited with code $code ${elapsed_ms} ms after the close"
+[ "$code" = 0 ] || fail "exit code $code: $(cat "$work/bomp.log")"
+[ "$elapsed_ms" -le 1000 ] || fail "exit took ${elapsed_ms} ms"
+echo PASS

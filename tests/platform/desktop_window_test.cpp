@@ -1,0 +1,268 @@
+// The desktop backend under Qt's offscreen platform: synthetic toolkit
+// events in, platform Events out.
+#if BOMP_HAVE_QT
+
+#include "platform/qt/desktop_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "platform/event_text.h"
+#include "platform/qt/desktop_platform.h"
+#include "platform/keys_names.h"
+#include "platform/qt/key_translation.h"
+
+namespace bomp::platform {
+namespace {
+
+Platform& Desktop() {
+  static int argc = 1;
+  static char name[] = "test_platform";
+  static char* argv[] = {name, nullptr};
+  // Made once and never destroyed: a QApplication must not be destroyed
+  // among the static objects at exit, after Qt's own.
+  static Platform* platform = MakeDesktopPlatform(argc, argv).release();
+  return *platform;
+}
+
+class DesktopWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = Desktop().CreateWindow(WindowSpec{"GAME", 640, 432});
+    ASSERT_TRUE(window_);
+    desktop_ = dynamic_cast<DesktopWindow*>(window_.get());
+    ASSERT_TRUE(desktop_);
+    Drain();  // what showing the window brings (its size, the focus)
+  }
+
+  std::string Drain() {
+    std::string out;
+    Event e;
+    while (window_->PollEvent(e)) {
+      if (!out.empty()) out += ' ';
+      out += Describe(e);
+    }
+    return out;
+  }
+
+  void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text = {},
+           bool autoRepeat = false) {
+    QKeyEvent event(type, key, mods, text, autoRepeat);
+    QApplication::sendEvent(desktop_->Widget(), &event);
+  }
+  void Press(int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+    Key(QEvent::KeyPress, key, mods, text);
+  }
+
+  std::unique_ptr<Window> window_;
+  DesktopWindow* desktop_ = nullptr;
+};
+
+TEST_F(DesktopWindowTest, KeysGiveVirtualKeysAndWindowsCharacters) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    QString text;
+    const char* events;
+  };
+  const Case cases[] = {
+      {Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"), "KeyDown(67) Char(3)"},
+      {Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), "KeyDown(65) Char(97)"},
+      {Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"), "KeyDown(65) Char(65)"},
+      {Qt::Key_Exclam, Qt::ShiftModifier, QStringLiteral("!"), "KeyDown(49) Char(33)"},
+      {Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), "KeyDown(32) Char(32)"},
+      {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), "KeyDown(13) Char(13)"},
+      {Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"), "KeyDown(13) Char(13)"},
+      {Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), "KeyDown(27) Char(27)"},
+      {Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), "KeyDown(8) Char(8)"},
+      {Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), "KeyDown(9) Char(9)"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, {}, "KeyDown(9) Char(9)"},
+      {Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"), "KeyDown(46)"},
+      {Qt::Key_Home, Qt::NoModifier, {}, "KeyDown(36)"},
+      {Qt::Key_Left, Qt::NoModifier, {}, "KeyDown(37)"},
+      {Qt::Key_PageDown, Qt::NoModifier, {}, "KeyDown(34)"},
+      {Qt::Key_Insert, Qt::NoModifier, {}, "KeyDown(45)"},
+      {Qt::Key_Clear, Qt::NoModifier, {}, "KeyDown(12)"},
+      {Qt::Key_F1, Qt::NoModifier, {}, "KeyDown(112)"},
+      {Qt::Key_F12, Qt::NoModifier, {}, "KeyDown(123)"},
+      {Qt::Key_Shift, Qt::ShiftModifier, {}, "KeyDown(16)"},
+      {Qt::Key_Control, Qt::ControlModifier, {}, "KeyDown(17)"},
+      {Qt::Key_5, Qt::KeypadModifier, QStringLiteral("5"), "KeyDown(101) Char(53)"},
+      {Qt::Key_F10, Qt::NoModifier, {}, "KeyDown(121)"},
+      // Keys with Alt are the system's; F10 is still a function key.
+      {Qt::Key_X, Qt::AltModifier, QStringLiteral("x"), ""},
+      {Qt::Key_F10, Qt::AltModifier, {}, "KeyDown(121)"},
+      // Japanese text typed straight from the keyboard: two Shift_JIS bytes.
+      {0, Qt::NoModifier, QString::fromUtf8("あ"), "Char(130) Char(160)"},
+      // A character with no Shift_JIS code gives nothing.
+      {0, Qt::NoModifier, QString::fromUtf8("😀"), ""},
+  };
+  for (const Case& c : cases) {
+    Press(c.key, c.mods, c.text);
+    EXPECT_EQ(Drain(), c.events) << c.text.toStdString() << " key " << c.key;
+  }
+}
+
+TEST_F(DesktopWindowTest, ReleasesGiveKeyUpButNotForRepeats) {
+  Press(Qt::Key_Shift, Qt::ShiftModifier);
+  Key(QEvent::KeyPress, Qt::Key_Home, Qt::ShiftModifier, {}, true);
+  Key(QEvent::KeyRelease, Qt::Key_Home, Qt::ShiftModifier, {}, true);
+  Key(QEvent::KeyRelease, Qt::Key_Home, Qt::ShiftModifier);
+  Key(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+  EXPECT_EQ(Drain(), "KeyDown(16) KeyDown(36) KeyUp(36) KeyUp(16)");
+  // Shift let go while Alt is held still arrives.
+  Key(QEvent::KeyRelease, Qt::Key_Shift, Qt::AltModifier);
+  Key(QEvent::KeyRelease, Qt::Key_X, Qt::AltModifier);
+  EXPECT_EQ(Drain(), "KeyUp(16)");
+}
+
+TEST_F(DesktopWindowTest, InputMethodTextGivesShiftJisBytes) {
+  QInputMethodEvent event;
+  event.setCommitString(QString::fromUtf8("動く"));
+  QApplication::sendEvent(desktop_->Widget(), &event);
+  EXPECT_EQ(Drain(), "Char(147) Char(174) Char(130) Char(173)");
+}
+
+TEST_F(DesktopWindowTest, MouseButtonsAndDoubleClicks) {
+  QPointF at(10, 20);
+  QMouseEvent press(QEvent::MouseButtonPress, at, desktop_->View()->mapToGlobal(at),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(desktop_->View(), &press);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, desktop_->View()->mapToGlobal(at),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(desktop_->View(), &twice);
+  QMouseEvent middle(QEvent::MouseButtonDblClick, at, desktop_->View()->mapToGlobal(at),
+                     Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(desktop_->View(), &middle);
+  EXPECT_EQ(Drain(), "ButtonPress(1,10,20) DoubleClick(1,10,20) DoubleClick(3,10,20)");
+}
+
+TEST_F(DesktopWindowTest, CloseRequestIsReportedAndTheWindowStays) {
+  QCloseEvent close;
+  QApplication::sendEvent(desktop_->Widget(), &close);
+  EXPECT_FALSE(close.isAccepted());
+  EXPECT_EQ(Drain(), "Close");
+  ASSERT_TRUE(desktop_->Widget());
+  EXPECT_TRUE(desktop_->Widget()->isVisible());
+  window_->Destroy();
+  EXPECT_EQ(desktop_->Widget(), nullptr);
+  Event e;
+  EXPECT_FALSE(window_->PollEvent(e));
+  EXPECT_FALSE(window_->WaitEvent(e));
+}
+
+TEST_F(DesktopWindowTest, ContextMenuHoldsTheTwoCopies) {
+  QList<QAction*> top = desktop_->ContextMenu()->actions();
+  ASSERT_EQ(top.size(), 1);
+  EXPECT_EQ(top[0]->text().toStdString(), "コピー(&Y)");
+  QList<QAction*> copies = top[0]->menu()->actions();
+  ASSERT_EQ(copies.size(), 2);
+  EXPECT_EQ(copies[0]->text().toStdString(), "テキスト(&T)");
+  EXPECT_EQ(copies[1]->text().toStdString(), "テキスト/グラフィック(&M)");
+  copies[0]->trigger();
+  copies[1]->trigger();
+  EXPECT_EQ(Drain(), "Command(103) Command(104)");
+}
+
+TEST_F(DesktopWindowTest, ScrollBarsFollowTheCallerAndReportActions) {
+  window_->SetScrollBars(ScrollBars{0, 0, 0, 4, 2, 20});
+  QScrollBar* v = desktop_->Bar(true);
+  EXPECT_TRUE(v->isVisibleTo(desktop_->Widget()));
+  EXPECT_FALSE(desktop_->Bar(false)->isVisibleTo(desktop_->Widget()));
+  EXPECT_EQ(v->maximum(), 4);
+  EXPECT_EQ(v->value(), 2);
+  Drain();  // the bar took room from the client area
+  v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  v->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(v->value(), 2);  // the bar moves only when the caller says so
+  v->setSliderDown(true);
+  v->setSliderPosition(3);
+  v->setSliderDown(false);
+  EXPECT_EQ(Drain(), "Scroll(1,1,0) Scroll(1,2,0) Scroll(1,4,3)");
+  window_->SetScrollBars(ScrollBars{});
+  EXPECT_FALSE(v->isVisibleTo(desktop_->Widget()));
+}
+
+TEST_F(DesktopWindowTest, SizeChangesReportClientAndOuterSizeWithinTheLimit) {
+  desktop_->Widget()->resize(320, 200);
+  EXPECT_EQ(Drain(), "Resize(0,320,200,320,200)");
+  window_->SetScrollBars(ScrollBars{50, 0, 40, 13, 0, 11});
+  std::string shown = Drain();
+  int bar = desktop_->Bar(true)->sizeHint().width();
+  EXPECT_EQ(shown, "Resize(0," + std::to_string(320 - bar) + "," +
+                       std::to_string(200 - desktop_->Bar(false)->sizeHint().height()) +
+                       ",320,200)");
+  desktop_->Widget()->resize(2000, 2000);
+  EXPECT_EQ(desktop_->Widget()->size(), QSize(640, 432));
+}
+
+TEST_F(DesktopWindowTest, ShowsThePresentedImageAtTheTopLeft) {
+  Image image(640, 432, MakePixel(0, 0, 0));
+  image.at(0, 0) = MakePixel(255, 0, 0);
+  image.at(639, 431) = MakePixel(0, 0, 255);
+  image.at(100, 50) = MakePixel(1, 2, 3);
+  window_->Present(image);
+  QImage shown = desktop_->View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.width(), 640);
+  ASSERT_EQ(shown.height(), 432);
+  EXPECT_EQ(shown.pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(shown.pixel(639, 431), 0xFF0000FFu);
+  EXPECT_EQ(shown.pixel(100, 50), 0xFF010203u);
+  EXPECT_EQ(shown.pixel(1, 1), 0xFF000000u);
+  // Later changes to the caller's image show at the next repaint: no copy.
+  image.at(1, 1) = MakePixel(9, 8, 7);
+  window_->Present(image);
+  shown = desktop_->View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown.pixel(1, 1), 0xFF090807u);
+}
+
+TEST_F(DesktopWindowTest, WaitEventBlocksUntilAnEventArrives) {
+  QTimer::singleShot(30, desktop_->Widget(), [this] { Press(Qt::Key_Z, Qt::NoModifier, "z"); });
+  std::int64_t start = Desktop().MonotonicMs();
+  Event e;
+  ASSERT_TRUE(window_->WaitEvent(e));
+  EXPECT_EQ(Describe(e), "KeyDown(90)");
+  EXPECT_GE(Desktop().MonotonicMs() - start, 25);
+  ASSERT_TRUE(window_->WaitEvent(e));
+  EXPECT_EQ(Describe(e), "Char(122)");
+}
+
+TEST(DesktopPlatform, ClipboardKeepsTextAndImage) {
+  ASSERT_TRUE(Desktop().SetClipboardText("動く向き\r\n"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "動く向き\r\n");
+  Image image(3, 2, MakePixel(10, 20, 30));
+  image.at(2, 1) = MakePixel(255, 255, 255);
+  ASSERT_TRUE(Desktop().SetClipboardImage(image));
+  QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(copied.size(), QSize(3, 2));
+  EXPECT_EQ(copied.pixel(0, 0), 0xFF0A141Eu);
+  EXPECT_EQ(copied.pixel(2, 1), 0xFFFFFFFFu);
+}
+
+TEST(DesktopPlatform, SleepKeepsToItsTime) {
+  std::int64_t start = Desktop().MonotonicMs();
+  Desktop().Sleep(20);
+  std::int64_t slept = Desktop().MonotonicMs() - start;
+  EXPECT_GE(slept, 20);
+  EXPECT_LT(slept, 200);
+}
+
+TEST(DesktopKeys, VirtualKeysOfQtKeys) {
+  EXPECT_EQ(VirtualKeyForQtKey(Qt::Key_Comma, Qt::NoModifier), vk::OemComma);
+  EXPECT_EQ(VirtualKeyForQtKey(Qt::Key_Question, Qt::ShiftModifier), vk::OemSlash);
+  EXPECT_EQ(VirtualKeyForQtKey(Qt::Key_7, Qt::NoModifier), '7');
+  EXPECT_EQ(VirtualKeyForQtKey(Qt::Key_Z, Qt::NoModifier), 'Z');
+  EXPECT_EQ(VirtualKeyForQtKey(Qt::Key_Meta, Qt::NoModifier), 0);
+}
+
+}  // namespace
+}  // namespace bomp::platform
+
+#endif  // BOMP_HAVE_QT

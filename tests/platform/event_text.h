@@ -1,0 +1,47 @@
+// Events as short texts, so that tests compare whole sequences at once.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace bomp::platform {
+
+inline std::string Describe(const Event& e) {
+  static const char* const kNames[] = {"KeyDown", "KeyUp",  "Char",    "DoubleClick", "ButtonPress",
+                                       "Resize",  "Scroll", "FocusIn", "FocusOut",    "Expose",
+                                       "Close",   "Command", "CopyRequest", "CopyFormat"};
+  std::string s = kNames[static_cast<int>(e.type)];
+  auto args = [&](std::initializer_list<int> values) {
+    s += '(';
+    bool first = true;
+    for (int v : values) {
+      if (!first) s += ',';
+      s += std::to_string(v);
+      first = false;
+    }
+    s += ')';
+  };
+  switch (e.type) {
+    case Event::Type::FocusIn:
+    case Event::Type::FocusOut:
+    case Event::Type::Close:
+    case Event::Type::Expose:
+      break;
+    case Event::Type::Resize:
+      args({e.code, e.x, e.y, e.outerWidth, e.outerHeight});
+      break;
+    case Event::Type::ButtonPress:
+    case Event::Type::DoubleClick:
+      args({e.code, e.x, e.y});
+      break;
+    case Event::Type::Scroll:
+      args({e.code, static_cast<int>(e.action), e.x});
+      break;
+    default:
+      args({e.code});
+  }
+  return s;
+}
+
+}  // namespace bomp::platform

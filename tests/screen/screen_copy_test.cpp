@@ -1,0 +1,132 @@
+// Copying the screen to the clipboard: the text, the image, the failure
+// boxes, the copy format and the copy request.
+#include <cstring>
+
+#include "screen/screen_copy.h"
+#include "screen/sjis.h"
+#include "screen_fixture.h"
+
+namespace bomp::test {
+namespace {
+
+using platform::Event;
+using screen::HandleEvent;
+
+const std::string kLabelSjis = "\x93\xAE\x82\xAD\x8C\xFC\x82\xAB";  // 動く向き
+
+Event Command(int code) {
+  Event e;
+  e.type = Event::Type::Command;
+  e.code = code;
+  return e;
+}
+
+class ScreenCopyTest : public ScreenTest {
+ protected:
+  void Put(int column, int row, const std::string& bytes) {
+    auto& cells = (*window->cells)[row];
+    std::memcpy(cells.bytes.data() + column, bytes.data(), bytes.size());
+  }
+};
+
+TEST(Sjis, ConvertsBothWaysAndReplacesWhatItCannotTake) {
+  EXPECT_EQ(screen::SjisToUtf8(kLabelSjis), "動く向き");
+  EXPECT_EQ(screen::Utf8ToSjis("動く向き"), kLabelSjis);
+  EXPECT_EQ(screen::SjisToUtf8("A\xB1Z"), "AｱZ");  // half-width katakana
+  EXPECT_EQ(screen::SjisToUtf8("A\x80Z"), "A\xEF\xBF\xBDZ");
+  EXPECT_EQ(screen::SjisToUtf8("A\x93"), "A\xEF\xBF\xBD");  // a lead byte at the end
+  EXPECT_EQ(screen::Utf8ToSjis("A\xF0\x9F\x98\x80Z"), "A?Z");  // no such character
+}
+
+TEST_F(ScreenCopyTest, TheCopiedTextOfTheGameLabelIsOneRow) {
+  Put(36, 13, kLabelSjis);
+  const std::string text = screen::CopiedText(*window->cells, 80, 24);
+  EXPECT_EQ(text, std::string(36, ' ') + kLabelSjis + "\r\n");
+  HandleEvent(*window, Command(platform::kCommandCopyText));
+  ASSERT_TRUE(host.clipboardText.has_value());
+  EXPECT_EQ(*host.clipboardText, std::string(36, ' ') + "動く向き\r\n");
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(ScreenCopyTest, RowsLoseTrailingBlanksAndBlankRowsAreLeftOut) {
+  EXPECT_EQ(screen::CopiedText(*window->cells, 80, 24), "");
+  Put(0, 0, "AB  ");
+  Put(2, 5, "C D");
+  Put(79, 23, "E");
+  EXPECT_EQ(screen::CopiedText(*window->cells, 80, 24), "AB\r\n  C D\r\n" + std::string(79, ' ') + "E\r\n");
+  Put(80, 1, "beyond the columns");
+  EXPECT_EQ(screen::CopiedText(*window->cells, 80, 24), "AB\r\n  C D\r\n" + std::string(79, ' ') + "E\r\n");
+}
+
+TEST_F(ScreenCopyTest, TheCopiedImageIsTheBackingBitmapAtFullSize) {
+  FilledBox(-10, 300, 650, 330, 7, 14);
+  FilledBox(0, 320, 30, 350, 3, 5);
+  HandleEvent(*window, platform::Event{Event::Type::Resize, 0, 300, 200});
+  HandleEvent(*window, Command(platform::kCommandCopyTextAndGraphics));
+  ASSERT_TRUE(host.clipboardImage.has_value());
+  EXPECT_TRUE(SameImage(*host.clipboardImage, window->backing));
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(ScreenCopyTest, FailuresShowABoxAndLeaveTheClipboardAlone) {
+  host.refuseClipboard = true;
+  HandleEvent(*window, Command(platform::kCommandCopyText));
+  HandleEvent(*window, Command(platform::kCommandCopyTextAndGraphics));
+  host.refuseClipboard = false;
+  window->cells.reset();
+  HandleEvent(*window, Command(platform::kCommandCopyText));
+  window->backing = Image();
+  HandleEvent(*window, Command(platform::kCommandCopyTextAndGraphics));
+
+  EXPECT_FALSE(host.clipboardText.has_value());
+  EXPECT_FALSE(host.clipboardImage.has_value());
+  ASSERT_EQ(host.boxes.size(), 4u);
+  const char* texts[] = {"クリップボードをオープンできません", "クリップボードをオープンできません",
+                         "システムに異常があります", "システムに異常があります"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(host.boxes[i].title, "BOMP.EXE");
+    EXPECT_EQ(host.boxes[i].text, texts[i]);
+    EXPECT_EQ(host.boxes[i].icon, platform::BoxIcon::Error);
+    EXPECT_EQ(host.boxes[i].buttons, platform::BoxButtons::Ok);
+  }
+}
+
+TEST_F(ScreenCopyTest, TheCopyFormatMessageTakesOnlyKnownFormats) {
+  const struct {
+    int format;
+    int result;
+  } cases[] = {{2, 2}, {14, 14}, {1, 1}, {0, 1}, {3, 1}, {0x501, 1}, {-1, 1}};
+  for (const auto& c : cases) {
+    HandleEvent(*window, platform::Event{Event::Type::CopyFormat, c.format, 0, 0});
+    EXPECT_EQ(window->copyFormat, c.result) << c.format;
+  }
+}
+
+TEST_F(ScreenCopyTest, TheCopyRequestCopiesInTheChosenFormatWithoutBoxes) {
+  Put(0, 0, "BOMP");
+  const Event request{Event::Type::CopyRequest, 0, 0, 0};
+  HandleEvent(*window, request);
+  EXPECT_EQ(host.clipboardText, "BOMP\r\n");
+  EXPECT_FALSE(host.clipboardImage.has_value());
+
+  HandleEvent(*window, platform::Event{Event::Type::CopyFormat, 2, 0, 0});
+  HandleEvent(*window, request);
+  ASSERT_TRUE(host.clipboardImage.has_value());
+  EXPECT_EQ(host.clipboardImage->width, 640);
+
+  host.clipboardText.reset();
+  host.clipboardImage.reset();
+  for (int format : {0, 14}) {
+    window->copyFormat = format;
+    HandleEvent(*window, request);
+  }
+  host.refuseClipboard = true;
+  window->copyFormat = 1;
+  HandleEvent(*window, request);
+  EXPECT_FALSE(host.clipboardText.has_value());
+  EXPECT_FALSE(host.clipboardImage.has_value());
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+}  // namespace
+}  // namespace bomp::test

@@ -1,0 +1,255 @@
+// The main window: creation, destruction, target lookup, size changes and
+// scroll ranges, painting from the BackingBitmap, focus and caret, and the
+// events the window procedure gives meaning to.
+#include "screen/clear_screen.h"
+#include "screen/read_pixel.h"
+#include "screen_fixture.h"
+
+namespace bomp::test {
+namespace {
+
+using platform::Event;
+using platform::ScrollAction;
+using screen::HandleEvent;
+
+Event Resize(int width, int height, int kind = 0) {
+  Event e;
+  e.type = Event::Type::Resize;
+  e.x = width;
+  e.y = height;
+  e.code = kind;
+  return e;
+}
+
+Event Scroll(int axis, ScrollAction action, int position = 0) {
+  Event e;
+  e.type = Event::Type::Scroll;
+  e.code = axis;
+  e.action = action;
+  e.x = position;
+  return e;
+}
+
+Event Simple(Event::Type type, int code = 0) {
+  Event e;
+  e.type = type;
+  e.code = code;
+  return e;
+}
+
+class ScreenWindowTest : public ScreenTest {};
+
+TEST_F(ScreenWindowTest, AFreshWindowIsBlackWithoutScrollBars) {
+  EXPECT_EQ(host.window.spec.title, "BOMP");
+  EXPECT_EQ(host.window.spec.clientWidth, 640);
+  EXPECT_EQ(host.window.spec.clientHeight, 432);
+  EXPECT_TRUE(SameImage(window->shown, Image(640, 432, kBlack)));
+  EXPECT_TRUE(SameImage(window->backing, Image(640, 432, kBlack)));
+  EXPECT_EQ(host.window.presented, &window->shown);
+  EXPECT_EQ(host.window.bars.horizontalMax, 0);
+  EXPECT_EQ(host.window.bars.verticalMax, 0);
+
+  const auto& s = window->state;
+  EXPECT_EQ(s.client.right, 640);
+  EXPECT_EQ(s.client.bottom, 432);
+  EXPECT_EQ(s.view.right, 639);
+  EXPECT_EQ(s.view.bottom, 431);
+  EXPECT_EQ(s.textRgb, kWhite);
+  EXPECT_EQ(s.foregroundRgb, kWhite);
+  EXPECT_EQ(s.backgroundRgb, kBlack);
+  EXPECT_EQ(s.graphicsPalette[3], kBlue);
+  EXPECT_EQ(s.textPalette[7], kSilver);
+  EXPECT_EQ(window->copyFormat, 1);
+  ASSERT_TRUE(window->cells);
+  for (const auto& row : *window->cells) {
+    for (int c = 0; c < screen::kCellRecordColumns; ++c) {
+      ASSERT_EQ(row.bytes[c], ' ');
+      ASSERT_EQ(row.colours[c], 7);
+      ASSERT_EQ(row.attributes[c], 4);
+      ASSERT_EQ(row.doubleByte[c], 0);
+    }
+  }
+}
+
+TEST(ScreenWindowCreation, AWindowThePlatformCannotMakeIsAFailureCode) {
+  FakePlatform host;
+  host.refuseWindow = true;
+  platform::SetHost(&host);
+  EXPECT_EQ(screen::CreateMainWindow("BOMP"), screen::kWindowNotCreated);
+  EXPECT_EQ(screen::MainWindow(), nullptr);
+  platform::SetHost(nullptr);
+}
+
+TEST_F(ScreenWindowTest, CloseDestroysTheWindowAndLaterOperationsFindNone) {
+  HandleEvent(*window, Simple(Event::Type::Close));
+  EXPECT_EQ(screen::MainWindow(), nullptr);
+  EXPECT_TRUE(host.window.destroyed);
+  const auto outcome = RaiseInChild([] { Line(0, 0, 10, 10, 15); });
+  EXPECT_EQ(outcome.number, 1000);
+  EXPECT_EQ(outcome.detail, 0x6001u);
+}
+
+TEST_F(ScreenWindowTest, TargetsThatNameNoUsableWindowRaise1000Or1002) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::int32_t target;
+    int number;
+    std::uint32_t check;  // added to the operation's first target check
+  };
+  const Case cases[] = {
+      {"another target number", [] {}, 1, 1000, 0},
+      {"a window of another kind",
+       [] { screen::MainWindow()->kind = screen::WindowKind::TextOnly; }, 0, 1002, 1},
+      {"platform window gone", [] { screen::MainWindow()->window.reset(); }, 0, 1000, 2},
+  };
+  const struct {
+    const char* name;
+    std::uint32_t firstDetail;
+    std::function<void(std::int32_t)> call;
+  } operations[] = {
+      {"DrawLine", 0x6001, [](std::int32_t t) { screen::DrawLine(t, 0, 0, 0, 0, 5, 5, 0, 3, 0, 0, 0, 7); }},
+      {"ReadPixelColour", 0x6101, [](std::int32_t t) { screen::ReadPixelColour(t, 1, 1, 1); }},
+      {"ClearScreen", 0x6202, [](std::int32_t t) { screen::ClearScreen(t, 0); }},
+  };
+  for (const auto& op : operations) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << op.name << ", " << c.name);
+      const auto outcome = RaiseInChild([&] {
+        c.prepare();
+        op.call(c.target);
+      });
+      EXPECT_EQ(outcome.number, c.number);
+      EXPECT_EQ(outcome.detail, op.firstDetail + c.check);
+    }
+  }
+}
+
+TEST_F(ScreenWindowTest, SizeChangesSetScrollRangesInCells) {
+  const struct {
+    int width, height;
+    int horizontalMax, verticalMax;
+  } cases[] = {
+      {640, 432, 0, 0},
+      {640, 420, 0, 0},  // one row hidden, but the window is less than a cell smaller
+      {640, 413, 0, 1},  // 22 rows visible, 2 hidden
+      {640, 400, 0, 1},
+      {631, 432, 1, 0},  // 78 columns visible
+      {600, 300, 4, 7},  // 75 x 16 cells visible
+      {8, 18, 78, 22},
+      {0, 0, 79, 23},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    HandleEvent(*window, Resize(c.width, c.height));
+    EXPECT_EQ(host.window.bars.horizontalMax, c.horizontalMax);
+    EXPECT_EQ(host.window.bars.verticalMax, c.verticalMax);
+    EXPECT_EQ(window->shown.width, c.width);
+    EXPECT_EQ(window->shown.height, c.height);
+    EXPECT_EQ(window->state.client.right, c.width);
+    EXPECT_EQ(window->state.client.bottom, c.height);
+  }
+}
+
+TEST_F(ScreenWindowTest, GrowingTheWindowPullsTheScrollPositionBack) {
+  HandleEvent(*window, Resize(600, 300));
+  HandleEvent(*window, Scroll(1, ScrollAction::Thumb, 7));
+  HandleEvent(*window, Scroll(0, ScrollAction::Thumb, 4));
+  EXPECT_EQ(window->state.verticalScroll, 7);
+  EXPECT_EQ(window->state.horizontalScroll, 4);
+  HandleEvent(*window, Resize(632, 400));  // 2 rows and 1 column hidden
+  EXPECT_EQ(window->state.verticalScroll, 1);
+  EXPECT_EQ(window->state.horizontalScroll, 0);
+  EXPECT_EQ(host.window.bars.verticalPosition, 1);
+  HandleEvent(*window, Resize(640, 432));
+  EXPECT_EQ(window->state.verticalScroll, 0);
+}
+
+TEST_F(ScreenWindowTest, ScrollMessagesMoveByLinesPagesAndThumb) {
+  HandleEvent(*window, Resize(640, 300));  // 16 rows visible, range 0..7
+  const struct {
+    ScrollAction action;
+    int thumb;
+    int position;
+  } steps[] = {
+      {ScrollAction::LineBack, 0, 0},     {ScrollAction::LineForward, 0, 1},
+      {ScrollAction::LineForward, 0, 2},  {ScrollAction::PageForward, 0, 7},
+      {ScrollAction::LineForward, 0, 7},  {ScrollAction::PageBack, 0, 0},
+      {ScrollAction::Thumb, 5, 5},        {ScrollAction::Thumb, 40, 7},
+  };
+  for (const auto& step : steps) {
+    HandleEvent(*window, Scroll(1, step.action, step.thumb));
+    EXPECT_EQ(window->state.verticalScroll, step.position);
+    EXPECT_EQ(host.window.bars.verticalPosition, step.position);
+  }
+}
+
+TEST_F(ScreenWindowTest, AScrolledViewShiftsTheGraphicsByACell) {
+  FilledBox(8, 18, 23, 53, 3, 5);  // cells (1, 1) .. (2, 2)
+  HandleEvent(*window, Resize(600, 300));
+  EXPECT_TRUE(SameImage(window->shown, ComposedFromBacking()));
+  HandleEvent(*window, Scroll(1, ScrollAction::LineForward));
+  HandleEvent(*window, Scroll(0, ScrollAction::LineForward));
+  EXPECT_EQ(window->shown.at(0, 0), kBlue);
+  EXPECT_EQ(window->shown.at(8, 18), kRed);
+  EXPECT_EQ(window->shown.at(15, 35), kBlue);
+  EXPECT_TRUE(SameImage(window->shown, ComposedFromBacking()));
+
+  // Drawing while scrolled lands on the same surface pixels in both images.
+  FilledBox(100, 100, 110, 110, 5, 3);
+  EXPECT_EQ(window->backing.at(100, 100), kRed);
+  EXPECT_EQ(window->shown.at(92, 82), kRed);
+  EXPECT_TRUE(SameImage(window->shown, ComposedFromBacking()));
+}
+
+TEST_F(ScreenWindowTest, ExposeRestoresTheGraphicsFromTheBackingBitmap) {
+  FilledBox(30, 350, 0, 320, 3, 5);
+  Line(0, 65, 650, 65, 15);
+  const int presents = host.window.presents;
+  std::fill(window->shown.pixels.begin(), window->shown.pixels.end(), MakePixel(1, 2, 3));
+  HandleEvent(*window, Simple(Event::Type::Expose));
+  EXPECT_TRUE(SameImage(window->shown, window->backing));
+  EXPECT_GT(host.window.presents, presents);
+}
+
+TEST_F(ScreenWindowTest, DrawingWhileMinimisedShowsAfterRestoring) {
+  HandleEvent(*window, Resize(0, 0, screen::kSizeMinimised));
+  FilledBox(0, 320, 30, 350, 3, 5);
+  HandleEvent(*window, Simple(Event::Type::Expose));  // nothing is painted while minimised
+  EXPECT_EQ(window->shown.at(15, 335), kBlack);
+  EXPECT_EQ(screen::ReadPixelColour(0, 15, 335, 1), 5);
+  HandleEvent(*window, Resize(640, 432, screen::kSizeRestored));
+  EXPECT_TRUE(SameImage(window->shown, BoxImage(0, 320, 30, 350, kBlue, kRed)));
+}
+
+TEST_F(ScreenWindowTest, TheCaretFollowsFocusCursorAndScroll) {
+  window->state.caretShown = 1;
+  screen::MoveTextCursor(*window, 3, 2);
+  EXPECT_FALSE(host.window.caretShown);  // no focus yet
+  HandleEvent(*window, Simple(Event::Type::FocusIn));
+  EXPECT_TRUE(host.window.caretShown);
+  EXPECT_EQ(host.window.caretX, 24);
+  EXPECT_EQ(host.window.caretY, 36);
+  EXPECT_EQ(host.window.caretWidth, 2);
+  EXPECT_EQ(host.window.caretHeight, 18);
+  HandleEvent(*window, Resize(640, 300));
+  HandleEvent(*window, Scroll(1, ScrollAction::LineForward));
+  EXPECT_EQ(host.window.caretY, 18);
+  HandleEvent(*window, Simple(Event::Type::FocusOut));
+  EXPECT_FALSE(host.window.caretShown);
+  EXPECT_EQ(window->state.hasFocus, 0);
+  HandleEvent(*window, Simple(Event::Type::ButtonPress, 1));  // a click takes the focus
+  EXPECT_EQ(window->state.hasFocus, 1);
+  EXPECT_TRUE(host.window.caretShown);
+}
+
+TEST_F(ScreenWindowTest, ADoubleClickEndsTheWaitOfTheEndPrompt) {
+  for (int button : {1, 2, 3}) {
+    window->awaitingKeyAtEnd = true;
+    HandleEvent(*window, Simple(Event::Type::DoubleClick, button));
+    EXPECT_FALSE(window->awaitingKeyAtEnd) << button;
+  }
+}
+
+}  // namespace
+}  // namespace bomp::test
