@@ -6,9 +6,7 @@
 #include <type_traits>
 
 #include "data/numbers.h"
-#if __has_include("data/files.h")
 #include "data/files.h"
-#endif
 #include "data/strings.h"
 #include "frame/keys.h"
 #include "frame/run.h"
@@ -309,28 +307,23 @@ void EndScreenPrint() {
 }
 
 // ---- Sequential files -------------------------------------------------------
-#if __has_include("data/files.h")
-#define BOMP_GAME_FILES(call) call
-#else
-#define BOMP_GAME_FILES(call) ((void)0)  // until the sequential files land
-#endif
 
-void OpenFile(std::int16_t mode, std::int16_t sharing, std::int16_t fileNumber,
-              std::int32_t recordLengthGiven, std::int32_t recordLength) {
+void OpenFile(std::int32_t mode, std::int32_t sharing, std::int32_t fileNumber,
+              bool recordLengthGiven, std::int32_t recordLength) {
   if (g_log) [[unlikely]] {
     Log(Call("OpenFile", Quoted{PeekString()}, mode, sharing, fileNumber, recordLengthGiven,
              recordLength));
   }
-  BOMP_GAME_FILES(data::OpenFile(mode, sharing, fileNumber, recordLengthGiven, recordLength));
+  data::OpenFile(mode, sharing, fileNumber, recordLengthGiven, recordLength);
 }
 
-void SelectInputFile(std::int16_t fileNumber) {
+void SelectInputFile(std::int32_t fileNumber) {
   if (g_log) [[unlikely]] Log(Call("SelectInputFile", fileNumber));
-  BOMP_GAME_FILES(data::SelectInputFile(fileNumber));
+  data::SelectInputFile(fileNumber);
 }
 
 void InputFromFile(std::initializer_list<Single*> variables) {
-  BOMP_GAME_FILES(data::InputFromFile(variables));
+  data::InputFromFile(variables);
   if (g_log) [[unlikely]] {
     std::string line = "InputFromFile(";
     bool first = true;
@@ -343,33 +336,33 @@ void InputFromFile(std::initializer_list<Single*> variables) {
   }
 }
 
-void SelectOutputFile(std::int16_t fileNumber) {
+void SelectOutputFile(std::int32_t fileNumber) {
   if (g_log) [[unlikely]] Log(Call("SelectOutputFile", fileNumber));
-  BOMP_GAME_FILES(data::SelectOutputFile(fileNumber));
+  data::SelectOutputFile(fileNumber);
 }
 
 void WriteFileItem(Single variable, bool separator) {
   if (g_log) [[unlikely]] Log(Call("WriteFileItem", variable, separator));
-  BOMP_GAME_FILES(data::WriteFileItem(variable, separator));
+  data::WriteFileItem(variable, separator);
 }
 
 void EndFileLine() {
   if (g_log) [[unlikely]] Log("EndFileLine");
-  BOMP_GAME_FILES(data::EndFileLine());
+  data::EndFileLine();
 }
 
-void CloseFile(std::initializer_list<std::int16_t> fileNumbers) {
+void CloseFile(std::initializer_list<std::int32_t> fileNumbers) {
   if (g_log) [[unlikely]] {
     std::string line = "CloseFile(";
     bool first = true;
-    for (std::int16_t number : fileNumbers) {
+    for (std::int32_t number : fileNumbers) {
       line += first ? "" : ",";
       first = false;
       Put(line, static_cast<std::int64_t>(number));
     }
     Log(line + ")");
   }
-  BOMP_GAME_FILES(data::CloseFile(fileNumbers));
+  data::CloseFile(fileNumbers);
 }
 
 }  // namespace rt

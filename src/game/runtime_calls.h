@@ -91,14 +91,14 @@ void PrintStringItem(std::int32_t separator);
 void EndScreenPrint();
 
 // Sequential files (the name of OpenFile comes from the operand stack).
-void OpenFile(std::int16_t mode, std::int16_t sharing, std::int16_t fileNumber,
-              std::int32_t recordLengthGiven, std::int32_t recordLength);
-void SelectInputFile(std::int16_t fileNumber);
+void OpenFile(std::int32_t mode, std::int32_t sharing, std::int32_t fileNumber,
+              bool recordLengthGiven, std::int32_t recordLength);
+void SelectInputFile(std::int32_t fileNumber);
 void InputFromFile(std::initializer_list<Single*> variables);
-void SelectOutputFile(std::int16_t fileNumber);
+void SelectOutputFile(std::int32_t fileNumber);
 void WriteFileItem(Single variable, bool separator);
 void EndFileLine();
-void CloseFile(std::initializer_list<std::int16_t> fileNumbers);
+void CloseFile(std::initializer_list<std::int32_t> fileNumbers);
 
 }  // namespace rt
 }  // namespace bomp::game

@@ -10,7 +10,7 @@ namespace bomp::game {
 void Results() {
   S(109);
   S(110); rt::ClearScreen(0, 0);
-  S(112); rt::PlaceStringConstant(text::kScoreFile); rt::OpenFile(1, 3, 1, 0, 0);
+  S(112); rt::PlaceStringConstant(text::kScoreFile); rt::OpenFile(1, 3, 1, false, 0);
   S(113); rt::SelectInputFile(1); rt::InputFromFile({&best1, &best2, &best3});
   S(114); rt::CloseFile({1});
   S(115); total = bluePoints + redPoints;
@@ -26,7 +26,7 @@ void Results() {
     }
   }
   S(122);  // END IF
-  S(123); rt::PlaceStringConstant(text::kScoreFile); rt::OpenFile(11, 1, 1, 0, 0);
+  S(123); rt::PlaceStringConstant(text::kScoreFile); rt::OpenFile(11, 1, 1, false, 0);
   S(124); writePass = 1;  // FOR writePass = 1 TO 10
   do {
     S(125); rt::SelectOutputFile(1); rt::WriteFileItem(best1, true); rt::WriteFileItem(best2, true); rt::WriteFileItem(best3, false); rt::EndFileLine();

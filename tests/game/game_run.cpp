@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/files.h"
 #include "data/numbers.h"
 #include "data/strings.h"
 #include "frame/links.h"
@@ -14,10 +15,6 @@
 #include "game/script.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/input_script.h"
-#include "screen/cell_text.h"
-#include "screen/fonts.h"
-#include "screen/screen_window.h"
-#include "screen/text_shim.h"
 #include "support/test_support.h"
 
 namespace bomp::game::test {
@@ -26,39 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The main window as the text operations find it, kept in step with the
-// screen's own after every change.
-void FollowMainWindow() { screen::text_shim::SetMainWindow(screen::MainWindow()); }
-
-// Start-up's links to the screen and data operations, as the program sets them.
+// Start-up's links to the data area's file table, as the program sets them.
 void WireRunTime() {
   frame::Links& links = frame::LinkTable();
   links = frame::Links{};
-  links.mainWindow = screen::MainWindow;
-  links.handleEvent = [](screen::WindowData& window, const platform::Event& event) {
-    screen::HandleEvent(window, event);
-    FollowMainWindow();
-  };
-  links.destroyMainWindow = [] {
-    screen::DestroyMainWindow();
-    FollowMainWindow();
-  };
-  links.createMainWindow = [](platform::Platform&, const std::string& title) {
-    int result = screen::CreateMainWindow(title);
-    FollowMainWindow();
-    return result;
-  };
-  links.writeCellText = [](screen::WindowData& window, const char* bytes, std::size_t length) {
-    screen::WriteCellText(window, std::string_view(bytes, length));
-  };
-  links.repaint = screen::Repaint;
-  links.setCaretShown = [](screen::WindowData& window, bool shown) {
-    window.state.caretShown = shown ? 1 : 0;
-    screen::UpdateCaret(window);
-  };
-  links.loadFonts = screen::LoadFonts;
-  links.resetFloatingPoint = data::ResetFloatEnvironment;
-  links.prepareData = data::ResetFloatEnvironment;
+  links.closeAllFiles = data::CloseAllFiles;
 }
 
 }  // namespace
@@ -92,6 +61,7 @@ RunResult GameRun::Run(const std::string& input, void (*script)()) {
   frame::ResetRunState();
   frame::ResetErrorStateForTests();
   data::ClearStringStack();
+  data::CloseAllFiles();
   data::SetRandomStateForTests(204);
 
   RunResult result;

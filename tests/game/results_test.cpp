@@ -8,6 +8,7 @@
 #include "game/game_run.h"
 #include "game/script.h"
 #include "game/state.h"
+#include "game/texts.h"
 #include "platform/settings.h"
 
 namespace bomp::game::test {
@@ -28,6 +29,7 @@ std::string WrittenTable(int best1, int best2, int best3) {
 int g_total = 0;
 void ResultsOfTotal() {
   ResetGameState();
+  rt::RegisterProgramName(text::kProgramName);
   redPoints = g_total / 2;
   bluePoints = g_total - g_total / 2;
   Results();
@@ -72,9 +74,9 @@ TEST_F(Results, AZeroTotalLeavesTheEmptyTable) {
   EXPECT_EQ(ScoreFile(), WrittenTable(0, 0, 0));
 }
 
-// The texts drawn at 136 to 138, as "label number".
+// The text drawn by one of the statements 136 to 138 and 144.
 std::string DrawnText(const Log& log, int statement) {
-  Log texts = Only(Stretch(log, statement, {statement + 1}), {"DrawText"});
+  Log texts = Only(Stretch(log, statement, {137, 138, 140, 145}), {"DrawText"});
   if (texts.size() != 1) return "";
   std::size_t open = texts[0].find('\''), close = texts[0].rfind('\'');
   return texts[0].substr(open + 1, close - open - 1);
