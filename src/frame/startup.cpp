@@ -3,12 +3,13 @@
 #include <array>
 #include <cstdio>
 
+#include "data/files.h"
 #include "data/numbers.h"
-#include "frame/links.h"
 #include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
 #include "platform/fault_box.h"
+#include "platform/headless/headless_platform.h"
 #include "screen/fonts.h"
 #include "screen/screen_window.h"
 
@@ -71,8 +72,11 @@ int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()
     return 0;
   }
 
-  platform::InstallFaultBox({s.programBaseName, &s.statementNumber, {}, platform::HaveDisplay()});
-  if (LinkTable().prepareFiles) LinkTable().prepareFiles();
+  // A headless run tells a fault on standard error only: no box waits there.
+  const bool headless = dynamic_cast<platform::HeadlessPlatform*>(&platform) != nullptr;
+  platform::InstallFaultBox(
+      {s.programBaseName, &s.statementNumber, {}, !headless && platform::DisplayForBoxes()});
+  data::CloseAllFiles();  // an empty file table
   // The window's drawing surface: a BackingBitmap or CellBuffer that could not
   // be made is told, and the run goes on without it.
   if (const screen::WindowData* window = screen::MainWindow()) {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "screen/clear_screen.h"
+#include "screen/text_layer.h"
 #include "screen_fixture.h"
 
 namespace bomp::test {
@@ -99,7 +100,9 @@ TEST_F(ClearScreenTest, ModeFiveClearsOnlyTheGraphicsAndRepaints) {
   const int presents = host.window.presents;
   ClearScreen(0, 5);
   EXPECT_TRUE(SameImage(window->backing, Image(640, 432, kBlack)));
-  EXPECT_TRUE(SameImage(window->shown, Image(640, 432, kBlack)));
+  Image expected(640, 432, kBlack);  // the kept text over the cleared graphics
+  screen::DrawTextLayer(*window, expected, 0, 0);
+  EXPECT_TRUE(SameImage(window->shown, expected));
   EXPECT_FALSE(RowBlank(0));
   EXPECT_EQ(window->state.cursorColumn, 5);
   EXPECT_GT(host.window.presents, presents);

@@ -94,6 +94,7 @@ class HeadlessPlatform : public Platform {
   void PushResize();
   void SettlePendingCopy();
   void SaveCopy(const InputEntry& entry);
+  void SaveCopyIfPending(InputEntry::Kind kind);
   void Shoot(const InputEntry& entry);
   void Fail(const std::string& file, const std::string& why);
   void WindowGone();
