@@ -8,7 +8,6 @@
 #include "data/files.h"
 #include "data/numbers.h"
 #include "data/strings.h"
-#include "frame/links.h"
 #include "frame/run_state.h"
 #include "frame/startup.h"
 #include "game/runtime_calls.h"
@@ -21,16 +20,6 @@ namespace bomp::game::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Start-up's links to the data area's file table, as the program sets them.
-void WireRunTime() {
-  frame::Links& links = frame::LinkTable();
-  links = frame::Links{};
-  links.closeAllFiles = data::CloseAllFiles;
-}
-
-}  // namespace
 
 void GameRun::SetUp() {
   dir_ = bomp::test::MakeTempDir();
@@ -39,12 +28,10 @@ void GameRun::SetUp() {
   // The record of the last run-time error goes to settings of the test's own.
   setenv("XDG_CONFIG_HOME", (dir_ + "/user").c_str(), 1);
   setenv("XDG_CONFIG_DIRS", (dir_ + "/machine").c_str(), 1);
-  WireRunTime();
 }
 
 void GameRun::TearDown() {
   AttachCallLog(nullptr);
-  frame::LinkTable() = frame::Links{};
   platform::SetHost(nullptr);
   fs::current_path(oldDir_);
   std::error_code error;
