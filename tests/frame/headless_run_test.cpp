@@ -105,23 +105,16 @@ TEST_F(HeadlessRunTest, AnErrorReportWaitsForAKeyThenTheRunEnds) {
 
 TEST_F(HeadlessRunTest, AnInputScriptUsedUpInAWaitEndsTheRunLikeAClose) {
   static std::string got;
-  static int after;
   got = "<unset>";
-  after = 0;
   EXPECT_EQ(Run("at 10 text a\n",
                 [] {
                   frame::ServiceStatement();
                   frame::SetStatementNumber(5);
                   frame::InputChars(0, 2);  // "a", then nothing can come any more
                   got = data::TakeString();
-                  for (;;) {
-                    frame::ServiceStatement();
-                    ++after;
-                  }
                 }),
             0);
-  EXPECT_EQ(got, "");
-  EXPECT_EQ(after, 10);
+  EXPECT_EQ(got, "<unset>");
   EXPECT_TRUE(headless_->MessageBoxes().empty());
 }
 
