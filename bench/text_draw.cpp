@@ -11,6 +11,7 @@
 #include "screen/cell_text.h"
 #include "screen/scaled_text.h"
 #include "screen/sjis.h"
+#include "screen/text_layer.h"
 #include "screen/screen_window.h"
 #include "screen/window_data.h"
 
@@ -67,3 +68,28 @@ void BM_PrintFullCellLine(benchmark::State& state) {
 BENCHMARK(BM_PrintFullCellLine);
 
 }  // namespace
+
+// A repaint's share: the whole text layer, every cell holding a character.
+void BM_DrawFullTextLayer(benchmark::State& state) {
+  BenchWindow bench;
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column)
+      (*bench.window->cells)[row].bytes[column] = static_cast<std::uint8_t>('!' + (row + column) % 90);
+  Image target = bench.window->backing;
+  for (auto _ : state) DrawTextLayer(*bench.window, target, 0, 0);
+  benchmark::DoNotOptimize(target.pixels.data());
+}
+BENCHMARK(BM_DrawFullTextLayer);
+
+// The same for the game's screen: two short labels on blank rows.
+void BM_DrawGameTextLayer(benchmark::State& state) {
+  BenchWindow bench;
+  SetTextCursor(0, 36, 13, 0, 3);
+  WriteCellText(*bench.window, Utf8ToSjis("動く向き"));
+  SetTextCursor(0, 30, 18, 0, 3);
+  WriteCellText(*bench.window, Utf8ToSjis("残り時間↓"));
+  Image target = bench.window->backing;
+  for (auto _ : state) DrawTextLayer(*bench.window, target, 0, 0);
+  benchmark::DoNotOptimize(target.pixels.data());
+}
+BENCHMARK(BM_DrawGameTextLayer);

@@ -168,8 +168,10 @@ class Platform {
   virtual ~Platform() = default;
 
   // Creates the one window, shown at the top-left of the screen with a
-  // client area of exactly spec.clientWidth x spec.clientHeight.
-  // nullptr when the window cannot be made (no display).
+  // client area of exactly spec.clientWidth x spec.clientHeight. Its first
+  // events are a Resize with that size and FocusIn once it has the keyboard
+  // focus. nullptr when the window cannot be made (no display, or a window
+  // already exists on the headless backend).
   virtual std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) = 0;
 
   // The clipboard, set by the screen copy. False when the clipboard cannot
@@ -195,6 +197,11 @@ class Platform {
   // meanwhile and nothing is repainted (headless: moves the virtual clock).
   // Called by Pause.
   virtual void Sleep(std::uint32_t ms) = 0;
+
+  // Whether a person sits at this platform to answer a message box that a
+  // separate process shows (the fault box). False for headless runs, whose
+  // boxes are only recorded. Asked once by start-up.
+  virtual bool Interactive() const { return true; }
 };
 
 // The platform of this process, set once by start-up before anything else

@@ -52,30 +52,32 @@ void PutCells(WindowData& window, std::string_view piece, int count, bool holdLe
   count = std::min(count, kCellRecordColumns - column);
   if (window.cells) {
     CellRow& cells = (*window.cells)[row];
-    for (int i = 0; i < count; ++i) {
+    auto store = [&](int i, std::uint8_t byte, std::uint8_t flag) {
       const int c = column + i;
-      std::uint8_t byte = i < static_cast<int>(piece.size()) ? static_cast<std::uint8_t>(piece[i]) : ' ';
-      std::uint8_t flag = 0;
-      if (i < static_cast<int>(piece.size()) && IsSjisLeadByte(byte)) {
-        if (IsPairStart(piece, i)) {
-          flag = 1;
-        } else if (i > 0 && IsPairStart(piece, i - 1)) {
-          flag = 2;
-        } else {
-          if (holdLead && i + 1 == static_cast<int>(piece.size())) {
-            window.heldLeadByte = byte;
-            window.heldColumn = c;
-            window.heldRow = row;
-          }
-          byte = ' ';
-        }
-      } else if (i > 0 && i < static_cast<int>(piece.size()) && IsPairStart(piece, i - 1)) {
-        flag = 2;
-      }
       cells.bytes[c] = byte;
       cells.colours[c] = static_cast<std::uint8_t>(s.textColour);
       cells.attributes[c] = static_cast<std::uint8_t>(s.textAttribute);
       cells.doubleByte[c] = flag;
+    };
+    const int length = static_cast<int>(piece.size());
+    for (int i = 0; i < count;) {
+      const std::uint8_t byte = i < length ? static_cast<std::uint8_t>(piece[i]) : ' ';
+      if (i < length && IsSjisLeadByte(byte)) {
+        if (i + 1 < length && i + 1 < count) {
+          store(i, byte, 1);
+          store(i + 1, static_cast<std::uint8_t>(piece[i + 1]), 2);
+          i += 2;
+          continue;
+        }
+        if (holdLead && i + 1 == length) {
+          window.heldLeadByte = byte;
+          window.heldColumn = column + i;
+          window.heldRow = row;
+        }
+        store(i++, ' ', 0);
+        continue;
+      }
+      store(i++, byte, 0);
     }
   }
   if (s.sizeKind == kSizeMinimised) return;

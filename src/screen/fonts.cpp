@@ -18,16 +18,16 @@ struct FontSlot {
   const char* variable;       // environment variable naming a font file
   const char* wantedFaces[2]; // family names tried in this order
   const char* genericFamily;  // fontconfig's generic family for the fallback
-  const char* package;        // Debian package that brings the first choice
+  const char* package;        // Debian package that brings the usual face
   const char* description;
 };
 
 constexpr FontSlot kScaledSlot{
     "BOMP_SCALED_FONT", {"ＭＳ 明朝", "IPAMincho"}, "serif", "fonts-ipafont-mincho",
-    "a fixed-pitch Mincho face with Japanese characters (IPAMincho)"};
+    "IPAMincho (or another fixed-pitch Mincho face with Japanese characters)"};
 constexpr FontSlot kCellSlot{
     "BOMP_CELL_FONT", {"IPAGothic", nullptr}, "monospace", "fonts-ipafont-gothic",
-    "a fixed-pitch Gothic face with Japanese characters (IPAGothic)"};
+    "IPAGothic (or another fixed-pitch face with Japanese characters)"};
 
 struct Fonts {
   FT_Library library = nullptr;
@@ -149,7 +149,7 @@ std::optional<Font> FindFont(const FontSlot& slot, int id, std::string& problem)
   }
   if (auto font = FindFixedPitchJapanese(slot.genericFamily, id)) return font;
   problem = std::string("font not found: ") + slot.description + "; install the package " +
-            slot.package + " or set " + slot.variable + " to a font file";
+            slot.package + " or set " + slot.variable + " to the path of a font file";
   return std::nullopt;
 }
 

@@ -29,11 +29,21 @@ struct GlyphKeyHash {
   }
 };
 
-// Bounds the cache: huge or many sizes start it afresh.
+// Bounds on the cache: past either, it starts afresh.
 constexpr std::size_t kMaxCachedGlyphs = 8192;
+constexpr std::size_t kMaxCachedSpans = std::size_t{1} << 22;  // about 48 MiB
 
-std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash>& Cache() {
-  static std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> cache;
+struct GlyphCache {
+  std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> images;
+  std::size_t spans = 0;
+  void Clear() {
+    images.clear();
+    spans = 0;
+  }
+};
+
+GlyphCache& Cache() {
+  static GlyphCache cache;
   return cache;
 }
 
@@ -94,13 +104,15 @@ GlyphImage Rasterise(const Font& font, char32_t code, int halfWidth, int height,
 const GlyphImage& GetGlyph(const Font& font, char32_t code, int halfWidth, int height, bool wide) {
   halfWidth = std::clamp(halfWidth, 0, wide ? kMaxGlyphBox / 2 : kMaxGlyphBox);
   height = std::clamp(height, 0, kMaxGlyphBox);
-  auto& cache = Cache();
-  GlyphKey key{font.id, code, halfWidth, height, wide};
-  if (auto found = cache.find(key); found != cache.end()) return found->second;
-  if (cache.size() >= kMaxCachedGlyphs) cache.clear();
-  return cache.emplace(key, Rasterise(font, code, halfWidth, height, wide)).first->second;
+  GlyphCache& cache = Cache();
+  const GlyphKey key{font.id, code, halfWidth, height, wide};
+  if (auto found = cache.images.find(key); found != cache.images.end()) return found->second;
+  GlyphImage image = Rasterise(font, code, halfWidth, height, wide);
+  if (cache.images.size() >= kMaxCachedGlyphs || cache.spans + image.spans.size() > kMaxCachedSpans) cache.Clear();
+  cache.spans += image.spans.size();
+  return cache.images.emplace(key, std::move(image)).first->second;
 }
 
-void ForgetGlyphs() { Cache().clear(); }
+void ForgetGlyphs() { Cache().Clear(); }
 
 }  // namespace bomp::screen

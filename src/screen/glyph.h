@@ -30,6 +30,7 @@ constexpr int kMaxGlyphBox = 4096;
 // half-width advance to `halfWidth`, the glyph's pen origin at the box's
 // left edge and its baseline at the scaled ascent below the box's top. Ink
 // outside the box is cut off. A code the face lacks gives an empty image.
+// The reference holds until the next call (the cache may start afresh).
 const GlyphImage& GetGlyph(const Font& font, char32_t code, int halfWidth, int height, bool wide);
 
 // Drops every cached image.

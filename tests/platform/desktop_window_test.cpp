@@ -42,15 +42,7 @@ class DesktopWindowTest : public testing::Test {
     Drain();  // what showing the window brings (its size, the focus)
   }
 
-  std::string Drain() {
-    std::string out;
-    Event e;
-    while (window_->PollEvent(e)) {
-      if (!out.empty()) out += ' ';
-      out += Describe(e);
-    }
-    return out;
-  }
+  std::string Drain() { return PollAll(*window_); }
 
   void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text = {},
            bool autoRepeat = false) {

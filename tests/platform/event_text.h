@@ -44,4 +44,15 @@ inline std::string Describe(const Event& e) {
   return s;
 }
 
+// Every event PollEvent gives now, as one text.
+inline std::string PollAll(Window& window) {
+  std::string out;
+  Event e;
+  while (window.PollEvent(e)) {
+    if (!out.empty()) out += ' ';
+    out += Describe(e);
+  }
+  return out;
+}
+
 }  // namespace bomp::platform

@@ -35,16 +35,7 @@ class Headless : public testing::Test {
     ASSERT_TRUE(window_->PollEvent(e));
     EXPECT_EQ(Describe(e), "FocusIn");
   }
-  // Every event PollEvent gives now.
-  std::string Poll() {
-    std::string out;
-    Event e;
-    while (window_->PollEvent(e)) {
-      if (!out.empty()) out += ' ';
-      out += Describe(e);
-    }
-    return out;
-  }
+  std::string Poll() { return PollAll(*window_); }
   std::string Wait() {
     Event e;
     return window_->WaitEvent(e) ? Describe(e) : "none";

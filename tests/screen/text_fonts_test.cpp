@@ -1,6 +1,7 @@
 // The faces text is drawn with, the choice a user can make through the
 // environment, and the Shift_JIS conversions.
 #include <gtest/gtest.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -72,6 +73,27 @@ TEST_F(FontsTest, UnusableFontFileIsAProblemNamingIt) {
   EXPECT_EQ(GetFont(FontRole::kScaled) != nullptr, true);
   std::remove(notAFont.c_str());
   std::remove(dir.c_str());
+}
+
+// With no fonts installed at all, the problem names the face and its package.
+TEST_F(FontsTest, NoInstalledFaceNamesThePackage) {
+  EXPECT_EXIT(
+      {
+        const std::string dir = bomp::test::MakeTempDir();
+        const std::string config = dir + "/fonts.conf";
+        std::ofstream(config) << "<?xml version=\"1.0\"?><fontconfig><dir>" << dir << "</dir></fontconfig>\n";
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        setenv("XDG_CACHE_HOME", dir.c_str(), 1);
+        FcInitReinitialize();
+        UnloadFonts();
+        std::string problem;
+        bool loaded = LoadFonts(problem);
+        bool named = problem.find("IPAMincho") != std::string::npos &&
+                     problem.find("fonts-ipafont-mincho") != std::string::npos &&
+                     problem.find("BOMP_SCALED_FONT") != std::string::npos;
+        std::_Exit(!loaded && named && GetFont(FontRole::kScaled) == nullptr ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Sjis, ConversionsAndCharacters) {

@@ -200,23 +200,22 @@ void HeadlessPlatform::SaveCopy(const InputEntry& entry) {
   if (!ok) Fail(entry.file, "the copied text cannot be written");
 }
 
+void HeadlessPlatform::SaveCopyIfPending(InputEntry::Kind kind) {
+  if (!pendingCopy_ || pendingCopy_->kind != kind) return;
+  const InputEntry* entry = pendingCopy_;
+  pendingCopy_ = nullptr;
+  SaveCopy(*entry);
+}
+
 bool HeadlessPlatform::SetClipboardText(const std::string& utf8) {
   clipboardText_ = utf8;
-  if (pendingCopy_ && pendingCopy_->kind == InputEntry::Kind::CopyText) {
-    const InputEntry* entry = pendingCopy_;
-    pendingCopy_ = nullptr;
-    SaveCopy(*entry);
-  }
+  SaveCopyIfPending(InputEntry::Kind::CopyText);
   return true;
 }
 
 bool HeadlessPlatform::SetClipboardImage(const Image& image) {
   clipboardImage_ = image;
-  if (pendingCopy_ && pendingCopy_->kind == InputEntry::Kind::CopyImage) {
-    const InputEntry* entry = pendingCopy_;
-    pendingCopy_ = nullptr;
-    SaveCopy(*entry);
-  }
+  SaveCopyIfPending(InputEntry::Kind::CopyImage);
   return true;
 }
 
