@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "frame/startup.h"
+#include "game/script.h"
 #include "platform/command_line.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/input_script.h"
@@ -11,28 +13,7 @@
 #include "platform/qt/desktop_platform.h"
 #endif
 
-namespace {
-
 using namespace bomp::platform;
-
-// Until the game runs here: the blank screen, shown until the window is closed.
-int ShowBlankScreen(Platform& platform) {
-  std::unique_ptr<Window> window = platform.CreateWindow(WindowSpec{"bomp", 640, 432});
-  if (!window) {
-    std::fputs("bomp: the window cannot be opened\n", stderr);
-    return 1;
-  }
-  Image screen(640, 432);
-  window->Present(screen);
-  Event event;
-  while (window->WaitEvent(event)) {
-    if (event.type == Event::Type::Close) break;
-  }
-  window->Destroy();
-  return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   CommandLine options;
@@ -50,7 +31,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<HeadlessPlatform> platform = MakeHeadlessPlatform(std::move(script));
     SetHost(platform.get());
-    int code = ShowBlankScreen(*platform);
+    int code = bomp::frame::RunProgram(*platform, argv[0], bomp::game::RunScript);
     SetHost(nullptr);
     // A shot or copy that could not be saved fails the run.
     return code == 0 && platform->FailedOutputs() > 0 ? 1 : code;
@@ -59,7 +40,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<Platform> platform = MakeDesktopPlatform(argc, argv);
   if (!platform) return 1;
   SetHost(platform.get());
-  int code = ShowBlankScreen(*platform);
+  int code = bomp::frame::RunProgram(*platform, argv[0], bomp::game::RunScript);
   SetHost(nullptr);
   return code;
 #else

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -181,11 +182,12 @@ void StrOfSingle(Single variable) {
 }
 
 void StrOfValue(Value value) {
-  // Rounding to double precision must leave no flag for a later check.
-  fenv_t saved;
-  std::feholdexcept(&saved);
-  double rounded = static_cast<double>(value.Extended());
-  std::fesetenv(&saved);
+  // Rounding to double precision must leave no fault flag for a later check:
+  // a value beyond the double range is not rounded but becomes infinite.
+  long double x = value.Extended();
+  double rounded = !(std::fabs(x) > DBL_MAX) ? static_cast<double>(x)
+                   : x < 0                ? -HUGE_VAL
+                                          : HUGE_VAL;
   PlaceStringTemporary(FormatNumber(rounded, NumberClass::Double, SignStyle::BlankOrMinus));
 }
 

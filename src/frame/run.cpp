@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "data/files.h"
 #include "data/strings.h"
 #include "frame/errors.h"
-#include "frame/links.h"
 #include "frame/quit.h"
 #include "frame/run_state.h"
 #include "screen/screen_window.h"
@@ -34,7 +34,7 @@ void EndRun() {
   RunState& s = State();
   s.ending = true;
   data::ClearStringStack();
-  if (LinkTable().closeAllFiles) LinkTable().closeAllFiles();
+  data::CloseAllFiles();  // output files not yet closed keep their previous contents
   throw RunEnded{};
 }
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "data/files.h"
 #include "data/numbers.h"
-#include "frame/links.h"
 #include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
@@ -71,8 +71,10 @@ int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()
     return 0;
   }
 
-  platform::InstallFaultBox({s.programBaseName, &s.statementNumber, {}, platform::HaveDisplay()});
-  if (LinkTable().prepareFiles) LinkTable().prepareFiles();
+  // A headless run tells a fault on standard error only: no box waits there.
+  platform::InstallFaultBox({s.programBaseName, &s.statementNumber, {},
+                             platform.Interactive() && platform::DisplayForBoxes()});
+  data::CloseAllFiles();  // an empty file table
   // The window's drawing surface: a BackingBitmap or CellBuffer that could not
   // be made is told, and the run goes on without it.
   if (const screen::WindowData* window = screen::MainWindow()) {

@@ -129,7 +129,7 @@ void RemoveFaultBox() {
   g_installed = false;
 }
 
-bool HaveDisplay() {
+bool DisplayForBoxes() {
   const char* qpa = std::getenv("QT_QPA_PLATFORM");
   if (qpa && (std::strcmp(qpa, "offscreen") == 0 || std::strcmp(qpa, "minimal") == 0)) return false;
   const char* x11 = std::getenv("DISPLAY");

@@ -33,7 +33,7 @@ void RemoveFaultBox();
 void SetFaultBoxProgramName(const std::string& utf8);
 
 // Whether a display is there to show a box on.
-bool HaveDisplay();
+bool DisplayForBoxes();
 
 // For main(): true when the arguments are the hidden option; title and text
 // are then filled in.

@@ -138,6 +138,12 @@ bool WriteSettings(const std::string& path, const std::string& group, const Sett
   std::size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && !MakeDirectories(path.substr(0, slash))) return false;
 
+  // A file that is there but cannot be read is not replaced: its other
+  // groups would be lost.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || ::access(path.c_str(), R_OK) != 0)) {
+    return false;
+  }
   std::vector<Line> lines = ReadLines(path);
   std::vector<bool> written(values.size(), false);
   std::ostringstream out;

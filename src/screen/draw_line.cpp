@@ -73,6 +73,57 @@ PixelBox ClipBox(std::int64_t left, std::int64_t top, std::int64_t right, std::i
           static_cast<int>(Clamp64(bottom, clip.top - 1LL, clip.bottom))};
 }
 
+// The pixels of one segment, in both images. The images' addresses and
+// bounds are copied into locals so that they stay in registers while pixels
+// are written.
+template <RasterOp Op, bool Solid>
+void WalkSegment(const SurfacePair& pair, LinePoint a, LinePoint b, const Pen& pen,
+                 std::int64_t start) {
+  SegmentWalk w;
+  if (!PlanSegment(a, b, pair.clip, w)) return;
+  const Pixel colour = pen.colour;
+  const Dashes dashes = pen.dashes;
+  Pixel* const backing = pair.backing->pixels.data();
+  const std::ptrdiff_t backingStride = pair.backing->width;
+  Pixel* const window = pair.window ? pair.window->pixels.data() : nullptr;
+  const std::ptrdiff_t windowStride = pair.window ? pair.window->width : 0;
+  const int cl = pair.clip.left, cr = pair.clip.right, ct = pair.clip.top, cb = pair.clip.bottom;
+  const int wl = pair.windowClip.left, wr = pair.windowClip.right;
+  const int wt = pair.windowClip.top, wb = pair.windowClip.bottom;
+  const int ox = pair.offsetX, oy = pair.offsetY;
+  const std::int64_t twiceMajor = 2 * w.majorLength, twiceMinor = 2 * w.minorLength;
+  std::int64_t major = w.major, minor = w.minor, remainder = w.remainder;
+  for (std::int64_t step = w.first; step <= w.last; ++step) {
+    const int x = static_cast<int>(w.xMajor ? major : minor);
+    const int y = static_cast<int>(w.xMajor ? minor : major);
+    if ((Solid || ((dashes.bits >> ((start + step) % dashes.length)) & 1u)) && x >= cl &&
+        x <= cr && y >= ct && y <= cb) {
+      Pixel& p = backing[y * backingStride + x];
+      p = CombineAs<Op>(p, colour);
+      if (window && x >= wl && x <= wr && y >= wt && y <= wb) {
+        Pixel& q = window[(y - oy) * windowStride + (x - ox)];
+        q = CombineAs<Op>(q, colour);
+      }
+    }
+    major += w.majorStep;
+    // Without a branch: the minor steps follow no pattern a predictor learns.
+    remainder += twiceMinor;
+    const std::int64_t carry = remainder >= twiceMajor;
+    remainder -= carry * twiceMajor;
+    minor += carry * w.minorStep;
+  }
+}
+
+template <RasterOp Op>
+void WalkSegment(const SurfacePair& pair, LinePoint a, LinePoint b, const Pen& pen,
+                 std::int64_t start) {
+  if (pen.solid) {
+    WalkSegment<Op, true>(pair, a, b, pen, start);
+  } else {
+    WalkSegment<Op, false>(pair, a, b, pen, start);
+  }
+}
+
 // One segment a -> b with b left out; `index` counts the pen's pixels along
 // a polyline so that its dashes run on across joints.
 void StrokeSegment(const SurfacePair& pair, LinePoint a, LinePoint b, const Pen& pen,
@@ -83,10 +134,13 @@ void StrokeSegment(const SurfacePair& pair, LinePoint a, LinePoint b, const Pen&
     const PixelBox span = ClipBox(std::min(a.x, last), a.y, std::max(a.x, last), a.y, pair.clip);
     if (!span.empty()) FillBox(pair, span, pen.colour, pen.op);
   } else {
-    const std::int64_t start = index;
-    RasteriseSegment(a, b, pair.clip, [&](int x, int y, std::int64_t step) {
-      if (pen.DrawsAt(start + step)) pair.Plot(x, y, pen.colour, pen.op);
-    });
+    switch (pen.op) {
+      case RasterOp::Copy: WalkSegment<RasterOp::Copy>(pair, a, b, pen, index); break;
+      case RasterOp::And: WalkSegment<RasterOp::And>(pair, a, b, pen, index); break;
+      case RasterOp::Or: WalkSegment<RasterOp::Or>(pair, a, b, pen, index); break;
+      case RasterOp::Xor: WalkSegment<RasterOp::Xor>(pair, a, b, pen, index); break;
+      case RasterOp::Invert: WalkSegment<RasterOp::Invert>(pair, a, b, pen, index); break;
+    }
   }
   index += length;
 }
@@ -104,24 +158,11 @@ void StrokeLine(const SurfacePair& pair, LinePoint p0, LinePoint p1, const Pen& 
   StrokeSegment(pair, p1, {p1.x + sx, p1.y + sy}, pen, index);
 }
 
-// The outline of the box covering columns l..r and rows t..b, every pixel once.
-void StrokeOutline(const SurfacePair& pair, std::int64_t l, std::int64_t t, std::int64_t r,
-                   std::int64_t b, const Pen& pen) {
-  if (l == r || t == b) {
-    if (pen.solid) {
-      FillBox(pair, ClipBox(l, t, r, b, pair.clip), pen.colour, pen.op);
-    } else {
-      StrokeLine(pair, {l, t}, {r, b}, pen);
-    }
-    return;
-  }
-  if (pen.solid) {
-    FillBox(pair, ClipBox(l, t, r, t, pair.clip), pen.colour, pen.op);
-    FillBox(pair, ClipBox(l, b, r, b, pair.clip), pen.colour, pen.op);
-    FillBox(pair, ClipBox(l, t + 1, l, b - 1, pair.clip), pen.colour, pen.op);
-    FillBox(pair, ClipBox(r, t + 1, r, b - 1, pair.clip), pen.colour, pen.op);
-    return;
-  }
+// The dashed outline of the box covering columns l..r and rows t..b, every
+// pixel once, the dashes running round it clockwise from the top-left.
+void StrokeDashedOutline(const SurfacePair& pair, std::int64_t l, std::int64_t t, std::int64_t r,
+                         std::int64_t b, const Pen& pen) {
+  if (l == r || t == b) return StrokeLine(pair, {l, t}, {r, b}, pen);
   std::int64_t index = 0;
   StrokeSegment(pair, {l, t}, {r, t}, pen, index);
   StrokeSegment(pair, {r, t}, {r, b}, pen, index);
@@ -197,12 +238,17 @@ void DrawLine(std::int32_t target, std::int32_t firstRelative, float x1, float y
   } else if (shape == kShapeBox || shape == kShapeFilledBox) {
     const std::int64_t l = std::min(p0.x, p1.x), r = std::max(p0.x, p1.x);
     const std::int64_t t = std::min(p0.y, p1.y), b = std::max(p0.y, p1.y);
-    if (pen.visible) StrokeOutline(*pair, l, t, r, b, pen);
-    if (shape == kShapeFilledBox) {
+    const bool filled = shape == kShapeFilledBox;
+    if (pen.visible && pen.solid) {
+      PaintFramedBox(*pair, {l, t, r, b, pen.colour, fillRgb, true, filled}, pen.op);
+    } else {
+      if (pen.visible) StrokeDashedOutline(*pair, l, t, r, b, pen);
       // Inside the outline; a box without outline fills one pixel less.
-      const PixelBox inside = pen.visible ? ClipBox(l + 1, t + 1, r - 1, b - 1, pair->clip)
-                                          : ClipBox(l, t, r - 1, b - 1, pair->clip);
-      FillBox(*pair, inside, fillRgb, pen.op);
+      if (filled) {
+        const PixelBox inside = pen.visible ? ClipBox(l + 1, t + 1, r - 1, b - 1, pair->clip)
+                                            : ClipBox(l, t, r - 1, b - 1, pair->clip);
+        FillBox(*pair, inside, fillRgb, pen.op);
+      }
     }
   }
 

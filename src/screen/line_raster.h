@@ -1,6 +1,10 @@
 // Our line rasteriser: the pixels of a segment from a to b with b itself
 // left out (so that segments joined end to start set every joint once),
-// clipped to a pixel box without walking the invisible part.
+// clipped to a pixel box without walking the invisible part. PlanSegment
+// finds the visible stretch; the caller walks it:
+//   for step in first..last: pixel (major, minor) (swapped unless xMajor);
+//   major += majorStep; remainder += 2 * minorLength;
+//   if remainder >= 2 * majorLength: remainder -= 2 * majorLength, minor += minorStep.
 #pragma once
 
 #include <cstdint>
@@ -29,28 +33,5 @@ struct SegmentWalk {
 // step i is the start's plus round(i * minorLength / majorLength), halves away
 // from the start.
 bool PlanSegment(LinePoint a, LinePoint b, const PixelBox& clip, SegmentWalk& walk);
-
-// Calls visit(x, y, step) for every visible pixel of the segment a -> b
-// (b left out), in order from a.
-template <class Visit>
-void RasteriseSegment(LinePoint a, LinePoint b, const PixelBox& clip, Visit&& visit) {
-  SegmentWalk w;
-  if (!PlanSegment(a, b, clip, w)) return;
-  std::int64_t major = w.major, minor = w.minor, remainder = w.remainder;
-  const std::int64_t twiceMajor = 2 * w.majorLength, twiceMinor = 2 * w.minorLength;
-  for (std::int64_t step = w.first; step <= w.last; ++step) {
-    if (w.xMajor) {
-      visit(static_cast<int>(major), static_cast<int>(minor), step);
-    } else {
-      visit(static_cast<int>(minor), static_cast<int>(major), step);
-    }
-    major += w.majorStep;
-    remainder += twiceMinor;
-    if (remainder >= twiceMajor) {
-      remainder -= twiceMajor;
-      minor += w.minorStep;
-    }
-  }
-}
 
 }  // namespace bomp::screen

@@ -10,15 +10,93 @@ PixelBox Intersect(PixelBox a, PixelBox b) {
           std::min(a.bottom, b.bottom)};
 }
 
+// A run of one colour in blocks of eight pixels, the last block overlapping
+// the one before it: few, predictable branches for the short runs of boxes.
+void FillRun(Pixel* row, int count, Pixel colour) {
+  if (count < 8) {
+    for (int i = 0; i < count; ++i) row[i] = colour;
+    return;
+  }
+  for (int i = 0; i + 8 <= count; i += 8) {
+    for (int k = 0; k < 8; ++k) row[i + k] = colour;
+  }
+  for (int k = 0; k < 8; ++k) row[count - 8 + k] = colour;
+}
+
 void FillRow(Pixel* row, int count, Pixel colour, RasterOp op) {
   if (op == RasterOp::Copy) {
-    std::fill_n(row, count, colour);
+    FillRun(row, count, colour);
     return;
   }
   for (int i = 0; i < count; ++i) row[i] = Combine(op, row[i], colour);
 }
 
+template <RasterOp Op>
+void CombineRow(Pixel* row, int count, Pixel colour) {
+  if constexpr (Op == RasterOp::Copy) return FillRun(row, count, colour);
+  for (int i = 0; i < count; ++i) row[i] = CombineAs<Op>(row[i], colour);
+}
+
+// One image's part of a framed box: `clip` in surface coordinates, the image
+// pixel of surface (x, y) at (x - ox, y - oy).
+template <RasterOp Op>
+void PaintFramedBoxInto(Image& image, int ox, int oy, PixelBox clip, const FramedBox& box) {
+  const std::int64_t top = std::max<std::int64_t>(box.top, clip.top);
+  const std::int64_t bottom = std::min<std::int64_t>(box.bottom, clip.bottom);
+  const std::int64_t left = std::max<std::int64_t>(box.left, clip.left);
+  const std::int64_t right = std::min<std::int64_t>(box.right, clip.right);
+  if (top > bottom || left > right) return;
+  const bool leftEdge = box.left >= clip.left, rightEdge = box.right <= clip.right;
+  const std::int64_t innerLeft = std::max(box.left + 1, left), innerRight = std::min(box.right - 1, right);
+  for (int y = static_cast<int>(top); y <= bottom; ++y) {
+    Pixel* row = image.row(y - oy);
+    if (y == box.top || y == box.bottom) {
+      if (box.drawFrame) CombineRow<Op>(row + (left - ox), static_cast<int>(right - left + 1), box.frame);
+      continue;
+    }
+    if constexpr (Op == RasterOp::Copy) {
+      // One run across the row, then the frame over its ends.
+      if (box.fillInside && box.drawFrame) {
+        FillRun(row + (left - ox), static_cast<int>(right - left + 1), box.inside);
+        if (leftEdge) row[box.left - ox] = box.frame;
+        if (rightEdge) row[box.right - ox] = box.frame;
+        continue;
+      }
+    }
+    if (box.fillInside && innerLeft <= innerRight) {
+      CombineRow<Op>(row + (innerLeft - ox), static_cast<int>(innerRight - innerLeft + 1), box.inside);
+    }
+    if (box.drawFrame) {
+      if (leftEdge) {
+        Pixel& first = row[box.left - ox];
+        first = CombineAs<Op>(first, box.frame);
+      }
+      if (rightEdge && box.right != box.left) {
+        Pixel& last = row[box.right - ox];
+        last = CombineAs<Op>(last, box.frame);
+      }
+    }
+  }
+}
+
+template <RasterOp Op>
+void PaintFramedBoxAs(const SurfacePair& pair, const FramedBox& box) {
+  PaintFramedBoxInto<Op>(*pair.backing, 0, 0, pair.clip, box);
+  if (pair.window) PaintFramedBoxInto<Op>(*pair.window, pair.offsetX, pair.offsetY, pair.windowClip, box);
+}
+
 }  // namespace
+
+void PaintFramedBox(const SurfacePair& pair, const FramedBox& box, RasterOp op) {
+  if (box.left > box.right || box.top > box.bottom) return;
+  switch (op) {
+    case RasterOp::Copy: return PaintFramedBoxAs<RasterOp::Copy>(pair, box);
+    case RasterOp::And: return PaintFramedBoxAs<RasterOp::And>(pair, box);
+    case RasterOp::Or: return PaintFramedBoxAs<RasterOp::Or>(pair, box);
+    case RasterOp::Xor: return PaintFramedBoxAs<RasterOp::Xor>(pair, box);
+    case RasterOp::Invert: return PaintFramedBoxAs<RasterOp::Invert>(pair, box);
+  }
+}
 
 RasterOp RasterOpFor(int drawingFunction) {
   switch (drawingFunction) {

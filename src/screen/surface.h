@@ -14,6 +14,15 @@ namespace bomp::screen {
 // How a drawn colour combines with the pixel under it. Alpha stays 0xFF.
 enum class RasterOp : std::uint8_t { Copy, And, Or, Xor, Invert };
 
+template <RasterOp Op>
+inline Pixel CombineAs(Pixel under, Pixel colour) {
+  if constexpr (Op == RasterOp::Copy) return colour;
+  if constexpr (Op == RasterOp::And) return (under & colour) | 0xFF000000u;
+  if constexpr (Op == RasterOp::Or) return under | colour;
+  if constexpr (Op == RasterOp::Xor) return (under ^ colour) | 0xFF000000u;
+  if constexpr (Op == RasterOp::Invert) return ~under | 0xFF000000u;
+}
+
 inline Pixel Combine(RasterOp op, Pixel under, Pixel colour) {
   switch (op) {
     case RasterOp::Copy: return colour;
@@ -67,5 +76,15 @@ void FillSpan(const SurfacePair& pair, int y, int x0, int x1, Pixel colour, Rast
 
 // Every pixel of `box`, clipped.
 void FillBox(const SurfacePair& pair, PixelBox box, Pixel colour, RasterOp op);
+
+// The box covering columns left..right and rows top..bottom with a one-pixel
+// frame: the frame in `frame` (when drawFrame), the inside in `inside` (when
+// fillInside); every pixel is combined once, in one pass over the rows.
+struct FramedBox {
+  std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+  Pixel frame = 0, inside = 0;
+  bool drawFrame = true, fillInside = false;
+};
+void PaintFramedBox(const SurfacePair& pair, const FramedBox& box, RasterOp op);
 
 }  // namespace bomp::screen

@@ -143,7 +143,6 @@ class OpenErrorsTest : public test::FileTest {};
 
 TEST_F(OpenErrorsTest, ArgumentAndNameChecks) {
   Put("score", "1,2,3\r\n");
-  Open("score", kSequentialInput, 0, 9);
   struct Case {
     const char* what;
     std::function<void()> open;
@@ -181,6 +180,7 @@ TEST_F(OpenErrorsTest, ArgumentAndNameChecks) {
       {"device COM0:", open("COM0:", kSequentialInput, 3, 1), {55, 0x2008}},
   };
   for (const Case& c : cases) {
+    Open("score", kSequentialInput, 0, 9);  // each error ends the run, which closes every file
     EXPECT_EQ(RaisedBy(c.open), std::optional<Raised>(c.expected)) << c.what;
     EXPECT_EQ(StringStackDepth(), 0u) << c.what << ": the name was taken";
     CloseFile({1});
@@ -246,8 +246,6 @@ class FileNumberTest : public test::FileTest {};
 
 TEST_F(FileNumberTest, SelectingAndClosingChecks) {
   Put("score", "1,2,3\r\n");
-  Open("score", kSequentialInput, 3, 1);
-  Open("out", kSequentialOutput, 1, 2);
   Single x;
   struct Case {
     const char* what;
@@ -266,6 +264,9 @@ TEST_F(FileNumberTest, SelectingAndClosingChecks) {
       {"close 256", [] { CloseFile({256}); }, {50, 0x1E01}},
   };
   for (const Case& c : cases) {
+    // Each error ends the run, which closes every file.
+    Open("score", kSequentialInput, 3, 1);
+    Open("out", kSequentialOutput, 1, 2);
     EXPECT_EQ(RaisedBy(c.action), std::optional<Raised>(c.expected)) << c.what;
   }
 }

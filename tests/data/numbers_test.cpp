@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <type_traits>
+#include <vector>
 
 #include "data/numbers.h"
 #include "raised.h"
@@ -21,6 +23,11 @@ class NumbersTest : public ::testing::Test {
     SetRandomStateForTests(204);
   }
 };
+
+// The script's constants: integers and singles; a double literal is refused.
+static_assert(std::is_constructible_v<Value, int> && std::is_constructible_v<Value, float>);
+static_assert(!std::is_constructible_v<Value, double>);
+static_assert(!std::is_assignable_v<Single&, double>);
 
 TEST_F(NumbersTest, FaultsAreRaisedAtTheStepInPriorityOrder) {
   Single zero, one, big(3e38f), x;
@@ -162,16 +169,14 @@ TEST_F(NumbersTest, RndZeroRepeatsAndNeverGivesZero) {
 }
 
 TEST_F(NumbersTest, NegativeRndRestartsFromTheArgument) {
-  Rnd(-1);
-  std::uint32_t first = 0;
-  SetRandomStateForTests(49024);
-  Value expected = Rnd(1);
   SetRandomStateForTests(12345);
-  first = K(Rnd(-1));
-  EXPECT_EQ(first, K(expected));
+  Value restarted = Rnd(-1);
+  // -1.0 is BF800000; its halves exchanged give 49024, which is then advanced.
+  SetRandomStateForTests(49024);
+  EXPECT_EQ(K(restarted), K(Rnd(1)));
   std::vector<std::uint32_t> a, b;
   for (auto* run : {&a, &b}) {
-    SetRandomStateForTests(static_cast<std::uint32_t>(run == &a ? 7 : 99999));
+    SetRandomStateForTests(run == &a ? 7u : 99999u);
     run->push_back(K(Rnd(-1)));
     for (int i = 0; i < 20; ++i) run->push_back(K(Rnd(1)));
   }

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "clock_host.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/input_script.h"
 #include "data/numbers.h"
 #include "data/strings.h"
 #include "raised.h"
@@ -41,13 +42,20 @@ TEST_F(StringsTest, StackTakesTopFirstAndEmptiesToTheEmptyString) {
 }
 
 TEST_F(StringsTest, EightySixthEntryRaisesError16) {
-  for (std::size_t i = 0; i < kStringStackCapacity; ++i) PlaceStringConstant("x");
+  auto fill = [] {
+    ClearStringStack();
+    for (std::size_t i = 0; i < kStringStackCapacity; ++i) PlaceStringConstant("x");
+  };
+  fill();
+  EXPECT_EQ(StringStackDepth(), kStringStackCapacity);
   EXPECT_EQ(RaisedBy([] { PlaceStringConstant("one too many"); }), (Raised{16, 0xC501}));
   // The error discards the failing statement's temporaries.
   EXPECT_EQ(StringStackDepth(), 0u);
-  for (std::size_t i = 0; i < kStringStackCapacity; ++i) PlaceStringConstant("x");
+  fill();
   StringVariable v;
   EXPECT_EQ(RaisedBy([&] { PlaceStringVariable(v); }), (Raised{16, 0xC501}));
+  fill();
+  EXPECT_EQ(RaisedBy([] { PlaceStringTemporary("one too many"); }), (Raised{16, 0xC501}));
 }
 
 TEST_F(StringsTest, ZeroBytesAreOrdinaryBytes) {
@@ -164,6 +172,14 @@ TEST_F(StringsTest, TextOfNumbers) {
   }
   StrOfValue(Value(1) / 3);
   EXPECT_EQ(TakeString(), " .333333333333333");
+  // An intermediate value beyond the double range leaves no fault for the next check.
+  Single big(3e38f), x;
+  EXPECT_EQ(RaisedBy([&] {
+              StrOfValue(big * big * big * big * big * big * big * big * big);  // 2E+343
+              TakeString();
+              x = x + 1;
+            }),
+            std::nullopt);
 }
 
 TEST_F(StringsTest, ComparisonIsByUnsignedBytesThenLength) {
@@ -190,24 +206,27 @@ TEST_F(StringsTest, ComparisonIsByUnsignedBytesThenLength) {
   EXPECT_NE(CompareStrings(), StringOrder::Equal);
 }
 
-TEST_F(StringsTest, TimeStringComesFromThePlatformClock) {
-  test::ClockHost host;
-  platform::SetHost(&host);
-  host.now = {2024, 5, 6, 7, 8, 9};
+TEST_F(StringsTest, TimeStringComesFromTheHeadlessClockLine) {
+  platform::InputScript script;
+  platform::InputScriptError error;
+  ASSERT_TRUE(platform::ParseInputScript("clock 2026-12-18 07:08:09\n", "clock", script, error));
+  auto host = platform::MakeHeadlessPlatform(script);
+  platform::Platform& previous = platform::Host();
+  platform::SetHost(host.get());
   TimeString();
   EXPECT_EQ(TakeString(), "07:08:09");
-  host.now = {2024, 5, 6, 23, 59, 0};
+  host->Sleep(52 * 60 * 1000 + 51 * 1000);  // virtual time moves the clock
   TimeString();
   StringVariable timeText;
   AssignString(timeText);
-  EXPECT_EQ(timeText.Get(), "23:59:00");
+  EXPECT_EQ(timeText.Get(), "08:01:00");
   // The game's seed: the minutes of the time text.
   Single randomSeed;
   PlaceStringVariable(timeText);
   MidString(4, 2);
   randomSeed = ValOfString();
-  EXPECT_EQ(randomSeed.Get(), 59.0f);
-  platform::SetHost(nullptr);
+  EXPECT_EQ(randomSeed.Get(), 1.0f);
+  platform::SetHost(&previous);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "frame/frame_harness.h"
 #include "frame/run_state.h"
 #include "frame/statements.h"
+#include "frame/system_error.h"
 #include "frame/texts.h"
 #include "platform/settings.h"
 #include "screen/screen_window.h"
@@ -195,6 +196,13 @@ TEST_F(ErrorsTest, ApiErrorIsWrittenBesideTheOtherValues) {
   frame::RecordApiError(2);
   EXPECT_EQ(RecordValue("APIERR"), "2");
   EXPECT_EQ(RecordValue("LINE"), "70");
+}
+
+TEST_F(ErrorsTest, MapSystemErrorRecordsTheCodeAndGivesItsErrorNumber) {
+  EXPECT_EQ(frame::MapSystemError(2), 63);
+  EXPECT_EQ(RecordValue("APIERR"), "2");
+  EXPECT_EQ(frame::MapSystemError(999), 27);
+  EXPECT_EQ(RecordValue("APIERR"), "999");
 }
 
 TEST_F(ErrorsTest, ASettingsFileThatCannotBeWrittenOnlyLeavesTheRecordOut) {

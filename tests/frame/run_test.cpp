@@ -1,7 +1,15 @@
 // Start-up, statement servicing, subroutines and the ways a run ends.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
+
+#include "data/files.h"
+#include "data/strings.h"
 
 #include "frame/errors.h"
 #include "frame/frame_harness.h"
@@ -154,6 +162,33 @@ TEST_F(RunTest, NoUsableFontShowsBoxSixAndExitsWithZero) {
   ASSERT_EQ(platform_.boxes.size(), 1u);
   EXPECT_EQ(platform_.boxes[0].text, "リソースが見つかりません");
   EXPECT_NE(err.find("no usable font"), std::string::npos) << err;
+}
+
+TEST_F(RunTest, TheEndOfARunAbandonsAnOutputFileNotYetClosed) {
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  std::ofstream("score", std::ios::binary) << "old";
+  Queue(Close());
+  Run([] {
+    data::PlaceStringConstant("score");
+    data::OpenFile(data::kSequentialOutput, 1, 1, false, 0);
+    data::SelectOutputFile(1);
+    data::WriteFileItem(data::Single(1488.0f), false);
+    data::EndFileLine();
+    frame::ServiceStatement();  // the close ends the run before the file is closed
+    ADD_FAILURE();
+  });
+  std::ifstream in("score", std::ios::binary);
+  std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(contents, "old");
+  // Nothing is left beside it: the unfinished file was abandoned at the end.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"score"}));
+  ASSERT_EQ(chdir(previous), 0);
 }
 
 TEST_F(RunTest, ExitCallbacksRunLastRegisteredFirst) {

@@ -67,6 +67,9 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsLeftAsItWas) {
   EXPECT_EQ(WriteSettings(path_, "G", {{"K", "2"}}), root);
   EXPECT_EQ(ReadSetting(path_, "G", "K"), root ? "2" : "1");
   ::chmod((dir_ + "/a/b").c_str(), 0700);
+  // A directory where the file should be is left alone.
+  ASSERT_EQ(::mkdir((dir_ + "/d.ini").c_str(), 0700), 0);
+  EXPECT_FALSE(WriteSettings(dir_ + "/d.ini", "G", {{"K", "3"}}));
   // A plain file where the directory should be cannot be written by anybody.
   EXPECT_FALSE(WriteSettings(path_ + "/x.ini", "G", {{"K", "3"}}));
   EXPECT_FALSE(WriteSettings("", "G", {{"K", "3"}}));

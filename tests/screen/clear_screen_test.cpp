@@ -113,7 +113,7 @@ TEST_F(ClearScreenTest, ModesAboveFiveRaiseError5BeforeTheTargetIsLookedAt) {
   for (std::int16_t mode : {6, -1, 32767}) {
     const auto outcome = RaiseInChild([&] { ClearScreen(7, mode); });
     EXPECT_EQ(outcome.number, 5) << mode;
-    EXPECT_EQ(outcome.detail, 0x6201u) << mode;
+    EXPECT_EQ(outcome.detail, 0x3401u) << mode;
   }
 }
 

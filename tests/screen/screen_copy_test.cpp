@@ -2,6 +2,8 @@
 // boxes, the copy format and the copy request.
 #include <cstring>
 
+#include "screen/cell_text.h"
+#include "screen/clear_screen.h"
 #include "screen/screen_copy.h"
 #include "screen/sjis.h"
 #include "screen_fixture.h"
@@ -66,6 +68,28 @@ TEST_F(ScreenCopyTest, TheCopiedImageIsTheBackingBitmapAtFullSize) {
   ASSERT_TRUE(host.clipboardImage.has_value());
   EXPECT_TRUE(SameImage(*host.clipboardImage, window->backing));
   EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(ScreenCopyTest, TheCopiedImageHasTheCellTextOverTheGraphics) {
+  FilledBox(200, 200, 400, 300, 3, 5);
+  screen::MoveTextCursor(*window, 36, 13);  // cells x 288..351, y 234..251
+  screen::WriteCellText(*window, kLabelSjis);
+  HandleEvent(*window, Command(platform::kCommandCopyTextAndGraphics));
+  ASSERT_TRUE(host.clipboardImage.has_value());
+  const Image& image = *host.clipboardImage;
+  int textPixels = 0;
+  for (int y = 0; y < 432; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const bool inCells = x >= 288 && x < 352 && y >= 234 && y < 252;
+      if (!inCells) {
+        ASSERT_EQ(image.at(x, y), window->backing.at(x, y)) << x << ", " << y;
+      } else if (image.at(x, y) != window->backing.at(x, y)) {
+        ASSERT_EQ(image.at(x, y), kWhite) << x << ", " << y;
+        ++textPixels;
+      }
+    }
+  }
+  EXPECT_GT(textPixels, 50);
 }
 
 TEST_F(ScreenCopyTest, FailuresShowABoxAndLeaveTheClipboardAlone) {

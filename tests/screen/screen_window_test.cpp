@@ -1,7 +1,9 @@
 // The main window: creation, destruction, target lookup, size changes and
 // scroll ranges, painting from the BackingBitmap, focus and caret, and the
 // events the window procedure gives meaning to.
+#include "screen/cell_text.h"
 #include "screen/clear_screen.h"
+#include "screen/text_layer.h"
 #include "screen/read_pixel.h"
 #include "screen_fixture.h"
 
@@ -86,7 +88,7 @@ TEST_F(ScreenWindowTest, CloseDestroysTheWindowAndLaterOperationsFindNone) {
   EXPECT_TRUE(host.window.destroyed);
   const auto outcome = RaiseInChild([] { Line(0, 0, 10, 10, 15); });
   EXPECT_EQ(outcome.number, 1000);
-  EXPECT_EQ(outcome.detail, 0x6001u);
+  EXPECT_EQ(outcome.detail, 0x3901u);
 }
 
 TEST_F(ScreenWindowTest, TargetsThatNameNoUsableWindowRaise1000Or1002) {
@@ -108,9 +110,9 @@ TEST_F(ScreenWindowTest, TargetsThatNameNoUsableWindowRaise1000Or1002) {
     std::uint32_t firstDetail;
     std::function<void(std::int32_t)> call;
   } operations[] = {
-      {"DrawLine", 0x6001, [](std::int32_t t) { screen::DrawLine(t, 0, 0, 0, 0, 5, 5, 0, 3, 0, 0, 0, 7); }},
-      {"ReadPixelColour", 0x6101, [](std::int32_t t) { screen::ReadPixelColour(t, 1, 1, 1); }},
-      {"ClearScreen", 0x6202, [](std::int32_t t) { screen::ClearScreen(t, 0); }},
+      {"DrawLine", 0x3901, [](std::int32_t t) { screen::DrawLine(t, 0, 0, 0, 0, 5, 5, 0, 3, 0, 0, 0, 7); }},
+      {"ReadPixelColour", 0x3C01, [](std::int32_t t) { screen::ReadPixelColour(t, 1, 1, 1); }},
+      {"ClearScreen", 0x3402, [](std::int32_t t) { screen::ClearScreen(t, 0); }},
   };
   for (const auto& op : operations) {
     for (const auto& c : cases) {
@@ -210,6 +212,44 @@ TEST_F(ScreenWindowTest, ExposeRestoresTheGraphicsFromTheBackingBitmap) {
   HandleEvent(*window, Simple(Event::Type::Expose));
   EXPECT_TRUE(SameImage(window->shown, window->backing));
   EXPECT_GT(host.window.presents, presents);
+}
+
+// Pixels of the window image in the band of rows y0..y1 that differ from
+// the backing at the same surface position.
+int TextPixels(const screen::WindowData& w, int y0, int y1) {
+  int count = 0;
+  const int oy = w.state.verticalScroll * 18, ox = w.state.horizontalScroll * 8;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = 0; x < w.shown.width; ++x) count += w.shown.at(x, y) != w.backing.at(x + ox, y + oy);
+  return count;
+}
+
+TEST_F(ScreenWindowTest, ExposeRestoresTheTextLayerOverTheGraphics) {
+  FilledBox(0, 0, 639, 100, 3, 5);
+  screen::MoveTextCursor(*window, 2, 1);
+  screen::WriteCellText(*window, "BOMP");
+  std::fill(window->shown.pixels.begin(), window->shown.pixels.end(), MakePixel(1, 2, 3));
+  HandleEvent(*window, Simple(Event::Type::Expose));
+  Image expected = window->backing;
+  screen::DrawTextLayer(*window, expected, 0, 0);
+  EXPECT_TRUE(SameImage(window->shown, expected));
+  EXPECT_GT(TextPixels(*window, 18, 35), 0);  // the text is there, in row 1 only
+  EXPECT_EQ(TextPixels(*window, 0, 17) + TextPixels(*window, 36, 431), 0);
+}
+
+TEST_F(ScreenWindowTest, AScrolledViewShiftsTheTextByACell) {
+  screen::MoveTextCursor(*window, 0, 2);
+  screen::WriteCellText(*window, "AB");
+  HandleEvent(*window, Resize(600, 300));
+  const Image before = window->shown;
+  ASSERT_GT(TextPixels(*window, 36, 53), 0);
+  HandleEvent(*window, Scroll(1, ScrollAction::LineForward));
+  HandleEvent(*window, Scroll(0, ScrollAction::LineForward));
+  for (int y = 18; y < 36; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      ASSERT_EQ(window->shown.at(x, y), before.at(x + 8, y + 18)) << x << ", " << y;
+    }
+  }
 }
 
 TEST_F(ScreenWindowTest, DrawingWhileMinimisedShowsAfterRestoring) {
