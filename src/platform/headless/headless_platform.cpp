@@ -76,17 +76,26 @@ void HeadlessPlatform::WindowGone() {
 
 bool HeadlessPlatform::NextEvent(Event& event, bool wait) {
   SettlePendingCopy();
+  if (wait) {
+    services_.Wait();
+  } else {
+    services_.Poll();
+  }
   while (window_) {
     if (TakeQueued(event)) return true;
-    if (nextEntry_ == script_.entries.size()) return false;
+    if (nextEntry_ == script_.entries.size()) break;
     const InputEntry& entry = script_.entries[nextEntry_];
-    if (entry.timeMs > now_) {
-      if (!wait) return false;
-      now_ = entry.timeMs;
+    const bool due = entry.service > 0 ? entry.service <= services_.Count() : entry.timeMs <= now_;
+    if (!due) {
+      if (!wait) break;
+      // Nothing can happen before the next entry: skip ahead to it.
+      if (entry.service > 0) services_.SkipTo(entry.service);
+      now_ = std::max(now_, entry.timeMs);
     }
     ++nextEntry_;
     Expand(entry);
   }
+  if (!wait) services_.PollFoundNothing();
   return false;
 }
 
@@ -153,6 +162,13 @@ void HeadlessPlatform::Expand(const InputEntry& entry) {
       break;
     case InputEntry::Kind::Close:
       Push(Type::Close);
+      break;
+    case InputEntry::Kind::KeyDown: Push(Type::KeyDown, entry.code); break;
+    case InputEntry::Kind::KeyUp: Push(Type::KeyUp, entry.code); break;
+    case InputEntry::Kind::Char: Push(Type::Char, entry.code); break;
+    case InputEntry::Kind::Scroll:
+      Push(Type::Scroll, entry.axis, entry.code);
+      queue_.back().event.action = entry.action;
       break;
   }
 }
