@@ -194,8 +194,9 @@ class Platform {
   virtual std::int64_t MonotonicMs() = 0;
 
   // Suspends the thread for `ms` milliseconds and no longer; events wait
-  // meanwhile and nothing is repainted (headless: moves the virtual clock).
-  // Called by Pause.
+  // meanwhile and nothing is repainted (headless: moves the virtual clock;
+  // desktop: a run of pauses keeps its pace, the work between two pauses
+  // taken out of the second, see qt/paced_sleep.h). Called by Pause.
   virtual void Sleep(std::uint32_t ms) = 0;
 
   // Whether a person sits at this platform to answer a message box that a

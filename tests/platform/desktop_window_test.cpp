@@ -23,6 +23,7 @@
 #include "platform/qt/desktop_platform.h"
 #include "platform/keys_names.h"
 #include "platform/qt/key_translation.h"
+#include "platform/qt/paced_sleep.h"
 
 namespace bomp::platform {
 namespace {
@@ -372,6 +373,38 @@ TEST(DesktopPlatform, SleepKeepsToItsTime) {
   std::int64_t slept = Desktop().MonotonicMs() - start;
   EXPECT_GE(slept, 20);
   EXPECT_LT(slept, 200);
+}
+
+TEST(DesktopPauses, DeadlinesKeepThePaceOfARun) {
+  constexpr std::int64_t ms = 1000000;
+  struct Case {
+    std::int64_t now, lastDeadline, want;
+  };
+  for (const Case& c : std::vector<Case>{
+           {100 * ms, 0, 110 * ms},              // the first pause: from now
+           {103 * ms, 100 * ms, 110 * ms},       // back within a pause: keeps the pace
+           {110 * ms, 100 * ms, 110 * ms},       // back exactly one pause later: no sleep
+           {111 * ms, 100 * ms, 121 * ms},       // a tick that overran starts anew
+           {5000 * ms, 100 * ms, 5010 * ms},     // after a wait for a key
+           {99 * ms, 100 * ms, 109 * ms},        // a clock before the deadline: from now
+       }) {
+    EXPECT_EQ(PacedSleep::Deadline(c.now, c.lastDeadline, 10), c.want) << c.now / ms;
+  }
+}
+
+TEST(DesktopPauses, ARunOfPausesTakesNoLongerThanItsPauses) {
+  PacedSleep pauses;
+  std::int64_t start = Desktop().MonotonicMs();
+  for (int i = 0; i < 40; ++i) {
+    pauses.Sleep(10);
+    // A tick's work between the pauses.
+    std::int64_t busy = Desktop().MonotonicMs();
+    while (Desktop().MonotonicMs() - busy < 3) {
+    }
+  }
+  std::int64_t took = Desktop().MonotonicMs() - start;
+  EXPECT_GE(took, 400);
+  EXPECT_LT(took, 440);  // not 40 x 13 ms
 }
 
 TEST(DesktopKeys, VirtualKeysOfQtKeys) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/qt/desktop_timing.h"
+#include "platform/qt/paced_sleep.h"
 #include "platform/qt/desktop_window.h"
 #include "platform/system_clock.h"
 
@@ -80,11 +81,12 @@ class DesktopPlatform : public Platform {
   std::int64_t MonotonicMs() override { return MonotonicNowMs(); }
   void Sleep(std::uint32_t ms) override {
     NotePause();
-    SleepMonotonic(ms);
+    pauses_.Sleep(ms);
   }
 
  private:
   DesktopOptions options_;
+  PacedSleep pauses_;
   std::unique_ptr<QApplication> app_;
   QPointer<QWidget> window_;  // owner of the message boxes while it exists
 };
