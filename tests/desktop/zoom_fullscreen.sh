@@ -1,0 +1,56 @@
+#!/bin/bash
+# Bigger screens in a real window: with --zoom 2 the client area is
+# 1280 x 864 and shows the headless title scaled twice, pixel for pixel;
+# Alt+Enter makes the window fill the 1280 x 1024 screen with the title
+# scaled by 2 (the largest whole factor) centred on black, and back, and
+# never reaches the game (at the title any key would start a play).
+# Usage: zoom_fullscreen.sh PATH-TO-BOMP TESTS-DIR
+source "$(dirname "$0")/xsession.bash"
+need compare convert xwininfo
+start_x
+
+plain=$work/plain
+mkdir -p "$plain"
+printf 'at 500 shot title.png\nat 600 close\n' >"$plain/title.txt"
+(cd "$plain" && XDG_CONFIG_HOME="$plain/config" "$bomp" --headless --input title.txt) ||
+  fail "the headless title run failed"
+convert "$plain/title.png" -scale 200% "$work/title2.png"
+
+client_size() {
+  xwininfo -id "$window" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'
+}
+wait_size() {  # wait_size WxH: the window manager settles a little after a change
+  for _ in $(seq 60); do
+    [ "$(client_size)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+game=$work/zoom
+start_bomp "$game" --zoom 2
+wait_size 1280x864 || fail "--zoom 2: client area $(client_size), want 1280x864"
+type_keys F12
+same_pictures "$game/bomp-0001.png" "$work/title2.png" || fail "--zoom 2 does not show the title twice as large"
+echo "--zoom 2: client area 1280x864 showing the title scaled twice"
+
+type_keys alt+Return
+wait_size 1280x1024 || fail "Alt+Enter: client area $(client_size), want the whole screen 1280x1024"
+sleep 0.3
+type_keys F12
+# 1280 x 1024 holds the 640 x 432 screen twice (three times would be 1296 high).
+convert -size 1280x1024 xc:black "$work/title2.png" -geometry +0+80 -composite "$work/full.png"
+same_pictures "$game/bomp-0002.png" "$work/full.png" || fail "fullscreen does not show the title scaled by 2, centred on black"
+echo "Alt+Enter: fullscreen, the title scaled by 2 centred on black"
+
+type_keys alt+Return
+wait_size 1280x864 || fail "Alt+Enter again: client area $(client_size), want 1280x864"
+sleep 0.3
+type_keys F12
+same_pictures "$game/bomp-0003.png" "$work/title2.png" || fail "after fullscreen the title is no longer shown (a key reached the game?)"
+echo "Alt+Enter again: back to 1280x864, still at the title"
+
+xdotool key --clearmodifiers alt+F4
+wait_exit 2 || fail "bomp still runs after the close"
+[ "$exit_code" = 0 ] || fail "exit code $exit_code"
+echo PASS
