@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/numbers.h"
 #include "data/strings.h"
 #include "frame/error_library.h"
 #include "frame/error_record.h"
@@ -10,7 +11,6 @@
 #include "frame/run.h"
 #include "frame/run_state.h"
 #include "frame/texts.h"
-#include "data/numbers.h"
 #include "platform/platform.h"
 #include "screen/cell_text.h"
 #include "screen/screen_window.h"

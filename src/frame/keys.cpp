@@ -58,9 +58,13 @@ std::optional<std::uint8_t> TakeKey(screen::WindowData& window) {
 
 std::optional<std::uint8_t> WaitKey() {
   for (;;) {
+    // A window closed during the wait ends the run here, silently, as a close
+    // does at every window servicing. Returning to the script instead would
+    // let its next drawing operation report error 1000 for the vanished
+    // window before the next servicing took the quit notice.
+    if (State().quitNotice) EndRun();
     screen::WindowData* window = screen::MainWindow();
-    // The quit notice stays posted for the next window servicing, which ends the run.
-    if (!window || !window->window || State().quitNotice) return std::nullopt;
+    if (!window || !window->window) return std::nullopt;
     if (HasKey(window->keys)) return TakeOldest(window->keys);
     platform::Event event;
     if (window->window->WaitEvent(event)) {

@@ -9,7 +9,6 @@
 #include "frame/run.h"
 #include "frame/run_state.h"
 #include "platform/fault_box.h"
-#include "platform/headless/headless_platform.h"
 #include "screen/fonts.h"
 #include "screen/screen_window.h"
 
@@ -73,9 +72,8 @@ int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()
   }
 
   // A headless run tells a fault on standard error only: no box waits there.
-  const bool headless = dynamic_cast<platform::HeadlessPlatform*>(&platform) != nullptr;
-  platform::InstallFaultBox(
-      {s.programBaseName, &s.statementNumber, {}, !headless && platform::DisplayForBoxes()});
+  platform::InstallFaultBox({s.programBaseName, &s.statementNumber, {},
+                             platform.Interactive() && platform::DisplayForBoxes()});
   data::CloseAllFiles();  // an empty file table
   // The window's drawing surface: a BackingBitmap or CellBuffer that could not
   // be made is told, and the run goes on without it.

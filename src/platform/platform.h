@@ -197,6 +197,11 @@ class Platform {
   // meanwhile and nothing is repainted (headless: moves the virtual clock).
   // Called by Pause.
   virtual void Sleep(std::uint32_t ms) = 0;
+
+  // Whether a person sits at this platform to answer a message box that a
+  // separate process shows (the fault box). False for headless runs, whose
+  // boxes are only recorded. Asked once by start-up.
+  virtual bool Interactive() const { return true; }
 };
 
 // The platform of this process, set once by start-up before anything else

@@ -7,9 +7,9 @@
 
 namespace bomp::screen::op {
 
-constexpr std::uint32_t kDrawLine = 0x60;
-constexpr std::uint32_t kReadPixelColour = 0x61;
-constexpr std::uint32_t kClearScreen = 0x62;
+constexpr std::uint32_t kDrawLine = 0x39;
+constexpr std::uint32_t kReadPixelColour = 0x3C;
+constexpr std::uint32_t kClearScreen = 0x34;
 
 constexpr std::uint32_t Detail(std::uint32_t operation, std::uint32_t check) {
   return operation * 256 + check;

@@ -2,6 +2,8 @@
 // break and the close reach the script the way they reach the game.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -103,24 +105,30 @@ TEST_F(HeadlessRunTest, AnErrorReportWaitsForAKeyThenTheRunEnds) {
 
 TEST_F(HeadlessRunTest, AnInputScriptUsedUpInAWaitEndsTheRunLikeAClose) {
   static std::string got;
-  static int after;
   got = "<unset>";
-  after = 0;
   EXPECT_EQ(Run("at 10 text a\n",
                 [] {
                   frame::ServiceStatement();
                   frame::SetStatementNumber(5);
                   frame::InputChars(0, 2);  // "a", then nothing can come any more
                   got = data::TakeString();
-                  for (;;) {
-                    frame::ServiceStatement();
-                    ++after;
-                  }
                 }),
             0);
-  EXPECT_EQ(got, "");
-  EXPECT_EQ(after, 10);
+  EXPECT_EQ(got, "<unset>");
   EXPECT_TRUE(headless_->MessageBoxes().empty());
+}
+
+TEST_F(HeadlessRunTest, AProcessorFaultDuringARunTellsNameAndStatementAndKillsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(Run("",
+                  [] {
+                    frame::RegisterProgramName("\x82\xdb\x82\xc9\x82\xe7\x82\xc4");
+                    frame::ServiceStatement();
+                    frame::SetStatementNumber(77);
+                    ::raise(SIGSEGV);
+                  }),
+              testing::KilledBySignal(SIGSEGV),
+              "続行不可能なエラーが発生しました ぽにらて \\[77行\\]");
 }
 
 }  // namespace

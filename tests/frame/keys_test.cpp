@@ -127,7 +127,7 @@ TEST_F(KeysTest, InputCharsWithANegativeCountRaisesError5) {
   EXPECT_EQ(frame::LastRaisedError()->detail, 0x4904u);
 }
 
-TEST_F(KeysTest, TheWindowClosedWhileInputCharsWaitsGivesTheEmptyStringThenTheRunEnds) {
+TEST_F(KeysTest, TheWindowClosedWhileInputCharsWaitsEndsTheRunInsideTheWait) {
   std::string result = "<unset>";
   int after = 0;
   QueueLater(Char('a'));
@@ -136,14 +136,12 @@ TEST_F(KeysTest, TheWindowClosedWhileInputCharsWaitsGivesTheEmptyStringThenTheRu
     frame::ServiceStatement();  // the first servicing; 'a' and the close come during the wait
     frame::SetStatementNumber(20);
     frame::InputChars(0, 2);
+    // Never reached: the script would otherwise draw on the vanished window.
     result = data::TakeString();
-    for (;;) {
-      frame::ServiceStatement();
-      ++after;
-    }
+    ++after;
   });
-  EXPECT_EQ(result, "");
-  EXPECT_EQ(after, 10);  // the run ends at the next servicing, the 12th call
+  EXPECT_EQ(result, "<unset>");
+  EXPECT_EQ(after, 0);
   EXPECT_FALSE(frame::LastRaisedError());
   EXPECT_TRUE(platform_.boxes.empty());
 }

@@ -100,9 +100,10 @@ TEST_F(ClearScreenTest, ModeFiveClearsOnlyTheGraphicsAndRepaints) {
   const int presents = host.window.presents;
   ClearScreen(0, 5);
   EXPECT_TRUE(SameImage(window->backing, Image(640, 432, kBlack)));
-  Image expected(640, 432, kBlack);  // the kept text over the cleared graphics
-  screen::DrawTextLayer(*window, expected, 0, 0);
-  EXPECT_TRUE(SameImage(window->shown, expected));
+  // The repaint draws the text layer over the cleared graphics.
+  Image repainted(640, 432, kBlack);
+  screen::DrawTextLayer(*window, repainted, 0, 0);
+  EXPECT_TRUE(SameImage(window->shown, repainted));
   EXPECT_FALSE(RowBlank(0));
   EXPECT_EQ(window->state.cursorColumn, 5);
   EXPECT_GT(host.window.presents, presents);
@@ -112,7 +113,7 @@ TEST_F(ClearScreenTest, ModesAboveFiveRaiseError5BeforeTheTargetIsLookedAt) {
   for (std::int16_t mode : {6, -1, 32767}) {
     const auto outcome = RaiseInChild([&] { ClearScreen(7, mode); });
     EXPECT_EQ(outcome.number, 5) << mode;
-    EXPECT_EQ(outcome.detail, 0x6201u) << mode;
+    EXPECT_EQ(outcome.detail, 0x3401u) << mode;
   }
 }
 

@@ -271,17 +271,17 @@ struct DrawLineError {
 TEST_F(DrawLineTest, ErrorsDrawNothingAndLeaveTheStateAsItWas) {
   const float big = 3e38f;
   const DrawLineError cases[] = {
-      {"colour 16", 0, 10, 20, 0, 0, 16, 2, 3, 15, 5, 0x6005},
-      {"colour -1", 0, 10, 20, 0, 0, -1, 0, 3, 7, 5, 0x6005},
-      {"fill 16", 0, 10, 20, 0, 0, 3, 2, 16, 15, 5, 0x6006},
-      {"first relative overflows", big, big, 20, 1, 0, 3, 0, 0, 7, 6, 0x6007},
-      {"first point too far", 0, 3e9f, 20, 0, 0, 3, 0, 0, 7, 6, 0x6008},
+      {"colour 16", 0, 10, 20, 0, 0, 16, 2, 3, 15, 5, 0x3905},
+      {"colour -1", 0, 10, 20, 0, 0, -1, 0, 3, 7, 5, 0x3905},
+      {"fill 16", 0, 10, 20, 0, 0, 3, 2, 16, 15, 5, 0x3906},
+      {"first relative overflows", big, big, 20, 1, 0, 3, 0, 0, 7, 6, 0x3907},
+      {"first point too far", 0, 3e9f, 20, 0, 0, 3, 0, 0, 7, 6, 0x3908},
       {"first point not a number", 0, std::numeric_limits<float>::quiet_NaN(), 20, 0, 0, 3, 0, 0,
-       7, 6, 0x6008},
+       7, 6, 0x3908},
       // (A first point that maps is too small for the second relative sum to
       // overflow, so check 9 cannot fail after check 8 passed.)
-      {"second relative point too far", 0, 10, 3e9f, 0, 1, 3, 0, 0, 7, 6, 0x600A},
-      {"second point too far", 0, 10, -3e9f, 0, 0, 3, 1, 0, 7, 6, 0x600A},
+      {"second relative point too far", 0, 10, 3e9f, 0, 1, 3, 0, 0, 7, 6, 0x390A},
+      {"second point too far", 0, 10, -3e9f, 0, 0, 3, 1, 0, 7, 6, 0x390A},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

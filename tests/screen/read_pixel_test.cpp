@@ -55,7 +55,7 @@ TEST_F(ReadPixelTest, ModesOtherThanZeroAndOneRaiseError5) {
   for (std::int16_t mode : {2, -1, 256}) {
     const auto outcome = RaiseInChild([&] { ReadPixelColour(0, 115, 399, mode); });
     EXPECT_EQ(outcome.number, 5) << mode;
-    EXPECT_EQ(outcome.detail, 0x6104u) << mode;
+    EXPECT_EQ(outcome.detail, 0x3C04u) << mode;
   }
 }
 
@@ -65,13 +65,13 @@ TEST_F(ReadPixelTest, AWindowWithoutBackingBitmapRaisesError7) {
     ReadPixelColour(0, 115, 399, 1);
   });
   EXPECT_EQ(outcome.number, 7);
-  EXPECT_EQ(outcome.detail, 0x6106u);
+  EXPECT_EQ(outcome.detail, 0x3C06u);
   const auto drawn = RaiseInChild([&] {
     screen::MainWindow()->backing = Image();
     Line(0, 0, 5, 5, 3);
   });
   EXPECT_EQ(drawn.number, 7);
-  EXPECT_EQ(drawn.detail, 0x600Bu);
+  EXPECT_EQ(drawn.detail, 0x390Bu);
 }
 
 }  // namespace

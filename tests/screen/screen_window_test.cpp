@@ -88,7 +88,7 @@ TEST_F(ScreenWindowTest, CloseDestroysTheWindowAndLaterOperationsFindNone) {
   EXPECT_TRUE(host.window.destroyed);
   const auto outcome = RaiseInChild([] { Line(0, 0, 10, 10, 15); });
   EXPECT_EQ(outcome.number, 1000);
-  EXPECT_EQ(outcome.detail, 0x6001u);
+  EXPECT_EQ(outcome.detail, 0x3901u);
 }
 
 TEST_F(ScreenWindowTest, TargetsThatNameNoUsableWindowRaise1000Or1002) {
@@ -110,9 +110,9 @@ TEST_F(ScreenWindowTest, TargetsThatNameNoUsableWindowRaise1000Or1002) {
     std::uint32_t firstDetail;
     std::function<void(std::int32_t)> call;
   } operations[] = {
-      {"DrawLine", 0x6001, [](std::int32_t t) { screen::DrawLine(t, 0, 0, 0, 0, 5, 5, 0, 3, 0, 0, 0, 7); }},
-      {"ReadPixelColour", 0x6101, [](std::int32_t t) { screen::ReadPixelColour(t, 1, 1, 1); }},
-      {"ClearScreen", 0x6202, [](std::int32_t t) { screen::ClearScreen(t, 0); }},
+      {"DrawLine", 0x3901, [](std::int32_t t) { screen::DrawLine(t, 0, 0, 0, 0, 5, 5, 0, 3, 0, 0, 0, 7); }},
+      {"ReadPixelColour", 0x3C01, [](std::int32_t t) { screen::ReadPixelColour(t, 1, 1, 1); }},
+      {"ClearScreen", 0x3402, [](std::int32_t t) { screen::ClearScreen(t, 0); }},
   };
   for (const auto& op : operations) {
     for (const auto& c : cases) {

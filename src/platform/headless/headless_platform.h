@@ -57,6 +57,7 @@ class HeadlessPlatform : public Platform {
   LocalTime Now() override;
   std::int64_t MonotonicMs() override;
   void Sleep(std::uint32_t ms) override;
+  bool Interactive() const override { return false; }
 
   // What the run did, for tests and for the end of a run.
   std::int64_t VirtualMs() const { return now_; }
