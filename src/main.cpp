@@ -13,28 +13,7 @@
 #include "platform/qt/desktop_platform.h"
 #endif
 
-namespace {
-
 using namespace bomp::platform;
-
-// Until the game runs here: the blank screen, shown until the window is closed.
-int ShowBlankScreen(Platform& platform) {
-  std::unique_ptr<Window> window = platform.CreateWindow(WindowSpec{"bomp", 640, 432});
-  if (!window) {
-    std::fputs("bomp: the window cannot be opened\n", stderr);
-    return 1;
-  }
-  Image screen(640, 432);
-  window->Present(screen);
-  Event event;
-  while (window->WaitEvent(event)) {
-    if (event.type == Event::Type::Close) break;
-  }
-  window->Destroy();
-  return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   CommandLine options;
@@ -61,7 +40,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<Platform> platform = MakeDesktopPlatform(argc, argv);
   if (!platform) return 1;
   SetHost(platform.get());
-  int code = ShowBlankScreen(*platform);
+  int code = bomp::frame::RunProgram(*platform, argv[0], bomp::game::RunScript);
   SetHost(nullptr);
   return code;
 #else
