@@ -148,6 +148,7 @@ TEST_F(Headless, ResizeIsHeldToTheWholeSurfaceAndShotsShowTheClientArea) {
   EXPECT_EQ(ReadFile(dir + "/blank.png").substr(1, 3), "PNG");
   EXPECT_EQ(ReadFile(dir + "/small.png").substr(1, 3), "PNG");
   EXPECT_EQ(platform_->FailedOutputs(), 0);
+  window_->Destroy();  // while the presented image still lives
 }
 
 TEST_F(Headless, ShotsAreSavedWhenReachedAfterTheEventsBeforeThem) {
@@ -161,6 +162,7 @@ TEST_F(Headless, ShotsAreSavedWhenReachedAfterTheEventsBeforeThem) {
   EXPECT_TRUE(ReadFile(dir + "/a.png").empty());
   EXPECT_EQ(Poll(), "Char(120) KeyUp(88)");
   EXPECT_FALSE(ReadFile(dir + "/a.png").empty());
+  window_->Destroy();  // while the presented image still lives
 }
 
 TEST_F(Headless, ShotThatCannotBeWrittenIsCounted) {

@@ -1,0 +1,69 @@
+# Helpers shared by the reliability scripts (sourced, not run).
+#
+# A headless play takes 30 s of virtual time (3000 ticks of a 10 ms pause) and
+# little real time. play_entries prints the input-script entries of plays that
+# follow each other: the key that leaves the title screen, the key for
+# "そこまで！" a second after the countdown ended, the key that leaves the
+# results screen a second later.
+
+# Virtual milliseconds from one title key to the next.
+PLAY_PERIOD_MS=33000
+
+# play_entries COUNT [START_MS]: COUNT plays from START_MS (default 500) on.
+play_entries() {
+  local count=$1 t=${2:-500} k
+  for ((k = 0; k < count; k++)); do
+    printf 'at %d key space\nat %d key enter\nat %d key enter\n' \
+      "$t" $((t + 31000)) $((t + 32000))
+    t=$((t + PLAY_PERIOD_MS))
+  done
+}
+
+# play_script COUNT: a clock line, COUNT plays, then one more play that the
+# window's close ends 5 s in (a close during a play ends the run silently; at
+# a key wait it may end with error 1000, as the game always did).
+play_script() {
+  local next=$((500 + $1 * PLAY_PERIOD_MS))
+  echo "clock 2026-12-18 12:34:56"
+  play_entries "$1"
+  printf 'at %d key space\nat %d close\n' "$next" $((next + 5000))
+}
+
+# score_table B1 B2 B3: the bytes the game writes for a table (ten lines).
+score_table() {
+  local k
+  for ((k = 0; k < 10; k++)); do
+    printf '%d,%d,%d\r\n' $(($1 + 300 * k)) "$2" "$3"
+  done
+  printf '\x1a'
+}
+
+# is_complete_table FILE: the file holds exactly the ten lines and the end
+# mark that the game writes for the numbers of its first line.
+is_complete_table() {
+  [ -f "$1" ] || return 1
+  local line b1 b2 b3
+  line=$(first_line "$1")
+  [[ $line =~ ^(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)$ ]] || return 1
+  b1=${BASH_REMATCH[1]} b2=${BASH_REMATCH[2]} b3=${BASH_REMATCH[3]}
+  cmp -s "$1" <(score_table "$b1" "$b2" "$b3")
+}
+
+# first_line FILE: the table's first line, without its line end.
+first_line() { head -c 64 "$1" | tr -d '\032' | head -n 1 | tr -d '\r'; }
+
+# error_record DIR KEY: a value of the last error record under DIR (the
+# run's XDG_CONFIG_HOME).
+error_record() {
+  sed -n '/^\[LastError\]/,/^\[/p' "$1/bomp/runtime.ini" 2>/dev/null | sed -n "s/^$2=//p" | head -n 1
+}
+
+# peak_rss_kb COMMAND...: runs the command; prints its peak RSS in KiB on fd 3.
+peak_rss_kb() {
+  local out status
+  out=$(mktemp)
+  /usr/bin/time -f '%M' -o "$out" "$@" && status=0 || status=$?
+  tail -n 1 "$out" >&3
+  rm -f "$out"
+  return $status
+}
