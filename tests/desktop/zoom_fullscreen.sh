@@ -6,7 +6,7 @@
 # never reaches the game (at the title any key would start a play).
 # Usage: zoom_fullscreen.sh PATH-TO-BOMP TESTS-DIR
 source "$(dirname "$0")/xsession.bash"
-need compare convert xwininfo
+need compare convert xwininfo xprop
 start_x
 
 plain=$work/plain
@@ -33,6 +33,9 @@ wait_size 1280x864 || fail "--zoom 2: client area $(client_size), want 1280x864"
 type_keys F12
 same_pictures "$game/bomp-0001.png" "$work/title2.png" || fail "--zoom 2 does not show the title twice as large"
 echo "--zoom 2: client area 1280x864 showing the title scaled twice"
+icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
+[ "$icons" = "Icon (16 x 16) Icon (32 x 32) " ] || fail "the window icon: '$icons'"
+echo "the window icon: $icons"
 
 type_keys alt+Return
 wait_size 1280x1024 || fail "Alt+Enter: client area $(client_size), want the whole screen 1280x1024"
