@@ -8,12 +8,16 @@
 # match the replay's pixel for pixel, and a plain headless shot of the title.
 # Usage: play_record_replay.sh PATH-TO-BOMP TESTS-DIR
 source "$(dirname "$0")/xsession.bash"
-need compare xclip
+need compare xclip import
 start_x
 
 game=$work/desktop
 start_bomp "$game" --record play.rec
 type_keys F12           # bomp-0001.png: the title
+screen_shot() {  # what the X server shows in the client area, to FILE
+  import -window "$window" "$1" 2>/dev/null || fail "import could not read the window"
+}
+screen_shot "$work/x-title.png"
 type_keys space
 for wait in 3 4 5 2; do  # steer now and then, so that both bins fill
   sleep "$wait"
@@ -25,6 +29,7 @@ type_keys F12           # bomp-0002.png: "そこまで！"
 type_keys Return
 sleep 1
 type_keys F12           # bomp-0003.png: the results
+screen_shot "$work/x-results.png"
 # The context menu's copies reach the X clipboard while the game still runs.
 copy() {  # copy MNEMONIC: the item of the menu's copy pop-up
   xdotool mousemove --window "$window" 320 216 click 3
@@ -42,6 +47,9 @@ timeout 5 xclip -selection clipboard -t image/png -o >"$work/clipboard.png" ||
 type_keys space
 sleep 0.5
 [ -f "$game/bomp-0003.png" ] || fail "F12 saved no third shot: $(ls "$game")"
+same_pictures "$game/bomp-0001.png" "$work/x-title.png" || fail "the screen does not show the title as F12 saved it"
+same_pictures "$game/bomp-0003.png" "$work/x-results.png" || fail "the screen does not show the results as F12 saved them"
+echo "the X screen shows the title and the results as F12 saved them"
 cp "$game/score" "$work/score.before-close"
 
 # Closed at the title through the window manager: exit 0 within a second.

@@ -2,7 +2,7 @@
 # window manager, bomp started in it, keys typed into its window, and checks.
 #
 #   need TOOL...                 skip the test (exit 77) when a tool is missing
-#   start_x                      Xvfb on a free display, with openbox
+#   start_x                      Xvfb on a display of its own, with openbox
 #   start_bomp DIR ARGS...       bomp in DIR (BOMP_TIMING=1, its log DIR/bomp.log);
 #                                sets bomp_pid and window
 #   type_keys KEY...             xdotool key names, typed into the focused window
@@ -40,15 +40,18 @@ need() {
 
 start_x() {
   need Xvfb openbox xdotool xprop
-  local n
-  display=
-  for n in $(seq 90 190); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-  done
-  [ -n "$display" ] || fail "no free display number"
-  export DISPLAY=:$display
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and tells its number: two sessions
+  # started at once never share one.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   pids+=($!)
+  display=
+  for _ in $(seq 100); do
+    display=$(head -n 1 "$work/display" 2>/dev/null)
+    [ -n "$display" ] && break
+    sleep 0.05
+  done
+  [ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$display
   for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
   xprop -root >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   openbox >"$work/openbox.log" 2>&1 &

@@ -70,7 +70,6 @@ ImageView::ImageView(DesktopWindow* owner, QWidget* parent) : QWidget(parent), o
 
 void ImageView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  owner_->sinceRepaint_.restart();
   owner_->PaintView(painter, event->rect(), /*withCaret=*/true);
   if (owner_->image_) NoteFirstFrame();
 }
@@ -196,7 +195,7 @@ DesktopWindow::DesktopWindow(const WindowSpec& spec, DesktopWindowOptions option
 
   repaintTimer_.setSingleShot(true);
   repaintTimer_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&repaintTimer_, &QTimer::timeout, view_, [this] { view_->update(); });
+  QObject::connect(&repaintTimer_, &QTimer::timeout, view_, [this] { UpdateChanged(); });
   caretTimer_.setInterval(kCaretBlinkMs);
   QObject::connect(&caretTimer_, &QTimer::timeout, view_, [this] { ToggleCaret(); });
   sinceRepaint_.start();
@@ -314,6 +313,7 @@ bool DesktopWindow::WaitEvent(Event& event) {
 
 void DesktopWindow::Present(const Image& image) {
   if (!frame_) return;
+  if (image_ != &image) repaintAll_ = true;
   image_ = &image;
   ScheduleRepaint();
 }
@@ -322,9 +322,50 @@ void DesktopWindow::ScheduleRepaint() {
   if (repaintTimer_.isActive()) return;
   qint64 since = sinceRepaint_.elapsed();
   if (since >= kFrameMs) {
-    view_->update();
+    UpdateChanged();
   } else {
     repaintTimer_.start(static_cast<int>(kFrameMs - since));
+  }
+}
+
+void DesktopWindow::UpdateChanged() {
+  if (!view_) return;
+  sinceRepaint_.restart();
+  if (!image_) {
+    view_->update();
+    return;
+  }
+  const Image& now = *image_;
+  if (repaintAll_ || painted_.width != now.width || painted_.height != now.height) {
+    repaintAll_ = false;
+    painted_ = now;
+    view_->update();
+    return;
+  }
+  // Only the bands of rows that changed since the last look, each as wide
+  // as its changes: a tick of the game moves a few small boxes.
+  constexpr int kBand = 8;
+  const std::size_t rowBytes = static_cast<std::size_t>(now.width) * sizeof(Pixel);
+  const int scale = Scale();
+  const QPoint origin = Origin();
+  for (int y0 = 0; y0 < now.height; y0 += kBand) {
+    const int y1 = std::min(y0 + kBand, now.height);
+    int left = now.width, right = -1;
+    for (int y = y0; y < y1; ++y) {
+      const Pixel* shown = now.row(y);
+      Pixel* was = painted_.row(y);
+      if (std::memcmp(shown, was, rowBytes) == 0) continue;
+      int l = 0, r = now.width - 1;
+      while (shown[l] == was[l]) ++l;
+      while (shown[r] == was[r]) --r;
+      std::memcpy(was + l, shown + l, static_cast<std::size_t>(r - l + 1) * sizeof(Pixel));
+      left = std::min(left, l);
+      right = std::max(right, r);
+    }
+    if (right >= 0) {
+      const QRect part(left, y0, right - left + 1, y1 - y0);
+      view_->update(QRect(origin + part.topLeft() * scale, part.size() * scale));
+    }
   }
 }
 
@@ -437,7 +478,8 @@ void DesktopWindow::ToggleFullScreen() {
     vbar_->setVisible(vbar_->maximum() > 0);
   }
   ReportSize();
-  view_->update();
+  repaintAll_ = true;
+  UpdateChanged();
 }
 
 bool DesktopWindow::HandleBackendKey(QKeyEvent* event) {

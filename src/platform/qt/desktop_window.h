@@ -116,6 +116,7 @@ class DesktopWindow : public Window {
   QPoint ToImage(const QPointF& p) const;
   bool HandleBackendKey(QKeyEvent* event);
   void ScheduleRepaint();
+  void UpdateChanged();  // asks for a repaint of what changed since the last time
   void ToggleCaret();
   bool TakeQueued(Event& event);
 
@@ -128,6 +129,8 @@ class DesktopWindow : public Window {
   const Image* image_ = nullptr;
   QTimer repaintTimer_;
   QElapsedTimer sinceRepaint_;
+  Image painted_;            // the image as the last repaint request saw it
+  bool repaintAll_ = true;
   QTimer caretTimer_;
   bool caretShown_ = false;
   bool caretPhase_ = false;
