@@ -25,6 +25,8 @@ namespace {
 
 // The display's pace: the window is repainted at most this often.
 constexpr int kFrameMs = 16;
+// Polls read the display at most this often.
+constexpr qint64 kDisplayReadNs = 1000000;
 // The blink of the text caret (the original platform's default).
 constexpr int kCaretBlinkMs = 530;
 
@@ -299,7 +301,14 @@ bool DesktopWindow::TakeQueued(Event& event) {
 bool DesktopWindow::PollEvent(Event& event) {
   if (!frame_) return false;
   if (TakeQueued(event)) return true;
+  // The script services the window in bursts (a tick of the game asks some
+  // twenty times within a fraction of a millisecond); the display is read
+  // at most once a millisecond, which no player can tell.
+  if (sinceDisplayRead_.isValid() && sinceDisplayRead_.nsecsElapsed() < kDisplayReadNs) {
+    return false;
+  }
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  sinceDisplayRead_.start();
   return TakeQueued(event);
 }
 

@@ -129,6 +129,7 @@ class DesktopWindow : public Window {
   const Image* image_ = nullptr;
   QTimer repaintTimer_;
   QElapsedTimer sinceRepaint_;
+  QElapsedTimer sinceDisplayRead_;  // invalid until the first poll
   Image painted_;            // the image as the last repaint request saw it
   bool repaintAll_ = true;
   QTimer caretTimer_;
