@@ -67,3 +67,58 @@ peak_rss_kb() {
   rm -f "$out"
   return $status
 }
+
+# A scratch directory for the script, removed at its end; $work names it.
+make_work_dir() {
+  work=$(mktemp -d)
+  chmod 755 "$work"
+  trap 'rm -rf "$work"' EXIT
+}
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+
+# A random number in [0, N), from $RANDOM (seeded by BOMP_FAULT_SEED when set).
+random_below() { echo $(((RANDOM * 32768 + RANDOM) % $1)); }
+
+seed_random() {
+  local seed=${BOMP_FAULT_SEED:-$(( $(date +%s) % 100000 ))}
+  RANDOM=$seed
+  echo "random seed $seed (set BOMP_FAULT_SEED to repeat)"
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# run_game DIR INPUT [ARGS...]: a headless run in DIR with its own settings
+# (DIR/config); stdout and stderr go to DIR/out.txt; returns the exit code.
+run_game() {
+  local dir=$1 input=$2
+  shift 2
+  (cd "$dir" && XDG_CONFIG_HOME="$dir/config" "$@" "$bomp" --headless --input "$input") \
+    >"$dir/out.txt" 2>&1
+}
+
+# as_nobody COMMAND...: runs the command as the unprivileged user nobody.
+as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+
+can_be_nobody() {
+  [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1 &&
+    getent group nogroup >/dev/null && as_nobody test -x "$bomp"
+}
+
+# expect_record DIR KEY VALUE WHAT: the last error record under DIR has KEY=VALUE.
+expect_record() {
+  local got
+  got=$(error_record "$1" "$2")
+  [ "$got" = "$3" ] || fail "$4: the error record has $2='$got', not '$3' ($(cat "$1/bomp/runtime.ini" 2>/dev/null))"
+}
+
+# same_tree A B: the two directories hold the same names and bytes.
+same_tree() { diff -r "$1" "$2" >/dev/null 2>&1; }

@@ -22,6 +22,23 @@ QString BoxText(const std::string& text) {
   return s;
 }
 
+// While the application starts, a fatal message of Qt (no platform plugin
+// could be started: DISPLAY names a display no server answers, an unknown
+// QT_QPA_PLATFORM, ...) would abort the process. It ends it with a message
+// and exit code 1 instead, as a missing display does.
+void StartupFatalHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+    return;
+  }
+  const QByteArray text = message.toLocal8Bit();
+  std::fprintf(stderr,
+               "bomp: the window system cannot be reached: %s\n"
+               "for a run without one use: bomp --headless --input FILE\n",
+               text.constData());
+  std::_Exit(1);
+}
+
 class DesktopPlatform : public Platform {
  public:
   DesktopPlatform(int& argc, char** argv, DesktopOptions options) : options_(std::move(options)) {
@@ -29,7 +46,9 @@ class DesktopPlatform : public Platform {
       // Whole device pixels per image pixel on HiDPI screens.
       QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
           Qt::HighDpiScaleFactorRoundingPolicy::Round);
+      QtMessageHandler previous = qInstallMessageHandler(StartupFatalHandler);
       app_ = std::make_unique<QApplication>(argc, argv);
+      qInstallMessageHandler(previous);
       QApplication::setQuitOnLastWindowClosed(false);
     }
   }
