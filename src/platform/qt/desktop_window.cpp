@@ -345,17 +345,23 @@ void DesktopWindow::UpdateChanged() {
     return;
   }
   const Image& now = *image_;
+  const int scale = Scale();
+  if (scale == 1) {
+    // Unscaled, copying the whole image costs no more than finding what changed.
+    repaintAll_ = true;
+    view_->update();
+    return;
+  }
   if (repaintAll_ || painted_.width != now.width || painted_.height != now.height) {
     repaintAll_ = false;
     painted_ = now;
     view_->update();
     return;
   }
-  // Only the bands of rows that changed since the last look, each as wide
-  // as its changes: a tick of the game moves a few small boxes.
+  // Scaled, only the bands of rows that changed since the last look, each
+  // as wide as its changes: a tick of the game moves a few small boxes.
   constexpr int kBand = 8;
   const std::size_t rowBytes = static_cast<std::size_t>(now.width) * sizeof(Pixel);
-  const int scale = Scale();
   const QPoint origin = Origin();
   for (int y0 = 0; y0 < now.height; y0 += kBand) {
     const int y1 = std::min(y0 + kBand, now.height);
