@@ -3,10 +3,11 @@
 # 1280 x 864 and shows the headless title scaled twice, pixel for pixel;
 # Alt+Enter makes the window fill the 1280 x 1024 screen with the title
 # scaled by 2 (the largest whole factor) centred on black, and back, and
-# never reaches the game (at the title any key would start a play).
+# never reaches the game (at the title any key would start a play). During
+# a zoomed play the X screen shows what F12 saves.
 # Usage: zoom_fullscreen.sh PATH-TO-BOMP TESTS-DIR
 source "$(dirname "$0")/xsession.bash"
-need compare convert xwininfo xprop
+need compare convert import xwininfo xprop
 start_x
 
 plain=$work/plain
@@ -53,7 +54,18 @@ type_keys F12
 same_pictures "$game/bomp-0003.png" "$work/title2.png" || fail "after fullscreen the title is no longer shown (a key reached the game?)"
 echo "Alt+Enter again: back to 1280x864, still at the title"
 
-xdotool key --clearmodifiers alt+F4
-wait_exit 2 || fail "bomp still runs after the close"
+# Zoomed, the window repaints only what changed: after two seconds of a play
+# stopped by Ctrl+C, the X screen shows what F12 saves.
+type_keys space
+sleep 2
+type_keys ctrl+c
+sleep 0.5
+type_keys F12
+import -window "$window" "$work/x-break.png" 2>/dev/null || fail "import could not read the window"
+same_pictures "$game/bomp-0004.png" "$work/x-break.png" ||
+  fail "the X screen does not show the zoomed play as F12 saved it"
+echo "--zoom 2 during a play: the X screen shows what F12 saves"
+type_keys x
+wait_exit 2 || fail "bomp still runs after the key at the prompt"
 [ "$exit_code" = 0 ] || fail "exit code $exit_code"
 echo PASS

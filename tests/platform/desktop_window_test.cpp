@@ -286,6 +286,56 @@ TEST(DesktopZoom, EachImagePixelIsASquareAndTheMouseMapsBack) {
   EXPECT_EQ(zoomed.Drain(), "Resize(0,320,216,320,216)");
 }
 
+TEST(DesktopZoom, RepaintingWhatChangedShowsTheWholeImage) {
+  ZoomedWindow zoomed(2);
+  DesktopWindow& w = *zoomed.window;
+  zoomed.Drain();
+  Image image = TestPicture();
+  w.Present(image);
+  QImage screen(w.View()->size(), QImage::Format_RGB32);
+  screen.fill(Qt::gray);
+  w.View()->render(&screen, QPoint(), w.ChangedRegion());
+  EXPECT_EQ(screen, w.ShownPicture());
+  // Changes here and there, one pixel wide, in one band and across bands.
+  for (int step = 0; step < 20; ++step) {
+    const int x = (step * 37) % 640, y = (step * 53) % 432;
+    for (int dy = 0; dy < 3 && y + dy < 432; ++dy) {
+      image.at(x, y + dy) = MakePixel(step * 10, 255 - step * 10, 0);
+    }
+    image.at(639 - x, 431 - y) = MakePixel(0, 0, step * 12);
+    w.Present(image);
+    QRegion changed = w.ChangedRegion();
+    int area = 0;
+    for (const QRect& r : changed) area += r.width() * r.height();
+    EXPECT_GT(area, 0);
+    EXPECT_LE(area, 2 * 2 * 8 * 640);  // two bands at most
+    // (render puts the region's top-left corner at the offset given)
+    w.View()->render(&screen, changed.boundingRect().topLeft(), changed);
+    QImage want = w.ShownPicture();
+    for (int y = 0; y < want.height(); ++y) {
+      for (int x = 0; x < want.width(); ++x) {
+        ASSERT_EQ(screen.pixel(x, y), want.pixel(x, y)) << step << " at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_TRUE(w.ChangedRegion().isEmpty());
+
+  // A change that is painted and then undone before the next look is
+  // still seen: the window shows the pixel as it was painted.
+  image.at(100, 100) = MakePixel(255, 255, 255);
+  image.at(102, 100) = MakePixel(255, 255, 255);
+  w.Present(image);
+  QRegion band = w.ChangedRegion();  // pixels 100 to 102 of a band
+  image.at(101, 100) = MakePixel(1, 1, 1);  // drawn before the paint
+  w.View()->render(&screen, band.boundingRect().topLeft(), band);
+  image.at(101, 100) = MakePixel(0, 0, 0);  // and erased again
+  w.Present(image);
+  QRegion again = w.ChangedRegion();
+  EXPECT_TRUE(again.contains(QPoint(203, 201)));
+  w.View()->render(&screen, again.boundingRect().topLeft(), again);
+  EXPECT_EQ(screen, w.ShownPicture());
+}
+
 TEST(DesktopZoom, AltEnterTogglesFullScreenCentredOnBlack) {
   ZoomedWindow zoomed(1);
   DesktopWindow& w = *zoomed.window;

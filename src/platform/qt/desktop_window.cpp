@@ -73,6 +73,7 @@ ImageView::ImageView(DesktopWindow* owner, QWidget* parent) : QWidget(parent), o
 void ImageView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   owner_->PaintView(painter, event->rect(), /*withCaret=*/true);
+  owner_->NotePainted(event->region());
   if (owner_->image_) NoteFirstFrame();
 }
 
@@ -340,46 +341,71 @@ void DesktopWindow::ScheduleRepaint() {
 void DesktopWindow::UpdateChanged() {
   if (!view_) return;
   sinceRepaint_.restart();
-  if (!image_) {
-    view_->update();
-    return;
-  }
-  const Image& now = *image_;
-  const int scale = Scale();
-  if (scale == 1) {
+  if (!image_ || Scale() == 1) {
     // Unscaled, copying the whole image costs no more than finding what changed.
     repaintAll_ = true;
     view_->update();
     return;
   }
-  if (repaintAll_ || painted_.width != now.width || painted_.height != now.height) {
-    repaintAll_ = false;
-    painted_ = now;
-    view_->update();
-    return;
+  view_->update(ChangedRegion());
+}
+
+QRegion DesktopWindow::ChangedRegion() {
+  if (!view_ || !image_) return QRegion();
+  const Image& now = *image_;
+  if (painted_.width != now.width || painted_.height != now.height) {
+    painted_ = Image(now.width, now.height);
+    repaintAll_ = true;
   }
-  // Scaled, only the bands of rows that changed since the last look, each
-  // as wide as its changes: a tick of the game moves a few small boxes.
+  if (repaintAll_) {
+    repaintAll_ = false;
+    return QRegion(view_->rect());
+  }
+  // Only the bands of rows that differ from what the window was last seen
+  // to show, each as wide as its changes: a tick of the game moves a few
+  // small boxes.
   constexpr int kBand = 8;
   const std::size_t rowBytes = static_cast<std::size_t>(now.width) * sizeof(Pixel);
+  const int scale = Scale();
   const QPoint origin = Origin();
+  QRegion changed;
   for (int y0 = 0; y0 < now.height; y0 += kBand) {
     const int y1 = std::min(y0 + kBand, now.height);
     int left = now.width, right = -1;
     for (int y = y0; y < y1; ++y) {
       const Pixel* shown = now.row(y);
-      Pixel* was = painted_.row(y);
+      const Pixel* was = painted_.row(y);
       if (std::memcmp(shown, was, rowBytes) == 0) continue;
       int l = 0, r = now.width - 1;
       while (shown[l] == was[l]) ++l;
       while (shown[r] == was[r]) --r;
-      std::memcpy(was + l, shown + l, static_cast<std::size_t>(r - l + 1) * sizeof(Pixel));
       left = std::min(left, l);
       right = std::max(right, r);
     }
     if (right >= 0) {
       const QRect part(left, y0, right - left + 1, y1 - y0);
-      view_->update(QRect(origin + part.topLeft() * scale, part.size() * scale));
+      changed += QRect(origin + part.topLeft() * scale, part.size() * scale);
+    }
+  }
+  return changed;
+}
+
+void DesktopWindow::NotePainted(const QRegion& region) {
+  if (!image_ || painted_.width != image_->width || painted_.height != image_->height) return;
+  const int scale = Scale();
+  const QPoint origin = Origin();
+  const int w = image_->width, h = image_->height;
+  // The image pixels the paint covered whole, as the window shows them now.
+  auto up = [scale](int v) { return v >= 0 ? (v + scale - 1) / scale : -((-v) / scale); };
+  auto down = [scale](int v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
+  for (const QRect& r : region) {
+    const int x0 = std::max(0, up(r.left() - origin.x()));
+    const int x1 = std::min(w, down(r.right() + 1 - origin.x()));
+    const int y0 = std::max(0, up(r.top() - origin.y()));
+    const int y1 = std::min(h, down(r.bottom() + 1 - origin.y()));
+    for (int y = y0; y < y1 && x0 < x1; ++y) {
+      std::memcpy(painted_.row(y) + x0, image_->row(y) + x0,
+                  static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
     }
   }
 }

@@ -102,6 +102,10 @@ class DesktopWindow : public Window {
   // Saves ShownPicture as the next free bomp-NNNN.png; its name, or empty
   // when it could not be written.
   std::string SaveShot();
+  // Where the presented image differs from what the window was last painted
+  // with, in client-area coordinates (all of it the first time and after a
+  // change of image); what a zoomed repaint covers.
+  QRegion ChangedRegion();
 
  private:
   friend class ImageView;
@@ -117,6 +121,7 @@ class DesktopWindow : public Window {
   bool HandleBackendKey(QKeyEvent* event);
   void ScheduleRepaint();
   void UpdateChanged();  // asks for a repaint of what changed since the last time
+  void NotePainted(const QRegion& region);
   void ToggleCaret();
   bool TakeQueued(Event& event);
 
@@ -130,7 +135,7 @@ class DesktopWindow : public Window {
   QTimer repaintTimer_;
   QElapsedTimer sinceRepaint_;
   QElapsedTimer sinceDisplayRead_;  // invalid until the first poll
-  Image painted_;            // the image as the last repaint request saw it
+  Image painted_;            // the image pixels as the window last painted them (zoomed)
   bool repaintAll_ = true;
   QTimer caretTimer_;
   bool caretShown_ = false;
