@@ -175,8 +175,8 @@ void RecordingPlatform::WindowGone(RecordingWindow* window) {
   if (window_ == window) window_ = nullptr;
 }
 
-std::unique_ptr<Window> RecordingPlatform::CreateWindow(const WindowSpec& spec) {
-  std::unique_ptr<Window> inner = backend_.CreateWindow(spec);
+std::unique_ptr<Window> RecordingPlatform::CreateWindow(const WindowSetup& setup) {
+  std::unique_ptr<Window> inner = backend_.CreateWindow(setup);
   if (!inner) return nullptr;
   if (window_) window_->Detach();
   auto window = std::make_unique<RecordingWindow>(this, std::move(inner));

@@ -52,7 +52,7 @@ class RecordingPlatform : public Platform {
   // A shot the backend saved by itself (the desktop's F12).
   void NoteShot(const std::string& file);
 
-  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override;
+  std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override;
   bool SetClipboardText(const std::string& utf8) override;
   bool SetClipboardImage(const Image& image) override;
   void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,

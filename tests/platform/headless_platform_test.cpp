@@ -27,7 +27,7 @@ class Headless : public testing::Test {
     InputScriptError error;
     ASSERT_TRUE(ParseInputScript(text, "t.txt", script, error)) << error.Message();
     platform_ = MakeHeadlessPlatform(std::move(script));
-    window_ = platform_->CreateWindow(WindowSpec{"GAME", 64, 48});
+    window_ = platform_->CreateWindow(WindowSetup{"GAME", 64, 48});
     ASSERT_TRUE(window_);
     Event e;
     ASSERT_TRUE(window_->PollEvent(e));
@@ -209,12 +209,12 @@ TEST_F(Headless, NoEventsAfterDestroyAndThePictureIsKept) {
   ASSERT_TRUE(platform_->PresentedImage());
   EXPECT_EQ(platform_->PresentedImage()->at(5, 5), MakePixel(9, 9, 9));
   window_.reset();
-  EXPECT_TRUE(platform_->CreateWindow(WindowSpec{"again", 8, 8}));
+  EXPECT_TRUE(platform_->CreateWindow(WindowSetup{"again", 8, 8}));
 }
 
 TEST_F(Headless, OneWindowAtATime) {
   Start("");
-  EXPECT_FALSE(platform_->CreateWindow(WindowSpec{}));
+  EXPECT_FALSE(platform_->CreateWindow(WindowSetup{}));
   EXPECT_EQ(platform_->WindowTitle(), "GAME");
 }
 

@@ -46,14 +46,14 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform(InputScript script) {
   return std::make_unique<HeadlessPlatform>(std::move(script));
 }
 
-std::unique_ptr<Window> HeadlessPlatform::CreateWindow(const WindowSpec& spec) {
+std::unique_ptr<Window> HeadlessPlatform::CreateWindow(const WindowSetup& setup) {
   SettlePendingCopy();
-  if (window_ || spec.clientWidth < 1 || spec.clientHeight < 1) return nullptr;
+  if (window_ || setup.clientWidth < 1 || setup.clientHeight < 1) return nullptr;
   auto window = std::make_unique<HeadlessWindow>(this);
   window_ = window.get();
-  title_ = spec.title;
-  maxWidth_ = clientWidth_ = spec.clientWidth;
-  maxHeight_ = clientHeight_ = spec.clientHeight;
+  title_ = setup.title;
+  maxWidth_ = clientWidth_ = setup.clientWidth;
+  maxHeight_ = clientHeight_ = setup.clientHeight;
   presented_ = nullptr;
   scrollBars_ = ScrollBars{};
   caret_ = CaretState{};

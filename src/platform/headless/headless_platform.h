@@ -54,7 +54,7 @@ class HeadlessPlatform : public Platform {
   HeadlessPlatform(const HeadlessPlatform&) = delete;
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override;
+  std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override;
   bool SetClipboardText(const std::string& utf8) override;
   bool SetClipboardImage(const Image& image) override;
   void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,

@@ -53,10 +53,10 @@ class DesktopPlatform : public Platform {
     }
   }
 
-  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override {
-    if (spec.clientWidth < 1 || spec.clientHeight < 1) return nullptr;
+  std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override {
+    if (setup.clientWidth < 1 || setup.clientHeight < 1) return nullptr;
     auto window = std::make_unique<DesktopWindow>(
-        spec, DesktopWindowOptions{options_.zoom, options_.onShot});
+        setup, DesktopWindowOptions{options_.zoom, options_.onShot});
     window_ = window->Widget();
     return window;
   }

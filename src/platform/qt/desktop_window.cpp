@@ -164,11 +164,11 @@ bool FrameWidget::focusNextPrevChild(bool) { return false; }
 
 // ------------------------------------------------------------ DesktopWindow
 
-DesktopWindow::DesktopWindow(const WindowSpec& spec, DesktopWindowOptions options)
-    : imageSize_(spec.clientWidth, spec.clientHeight), options_(std::move(options)) {
+DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions options)
+    : imageSize_(setup.clientWidth, setup.clientHeight), options_(std::move(options)) {
   options_.zoom = std::clamp(options_.zoom, 1, 4);
   frame_ = new FrameWidget(this);
-  frame_->setWindowTitle(QString::fromStdString(spec.title));
+  frame_->setWindowTitle(QString::fromStdString(setup.title));
   frame_->setWindowIcon(ProgramQIcon());
   auto* layout = new QGridLayout(frame_);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -73,7 +73,7 @@ class FrameWidget : public QWidget {
 
 class DesktopWindow : public Window {
  public:
-  explicit DesktopWindow(const WindowSpec& spec, DesktopWindowOptions options = {});
+  explicit DesktopWindow(const WindowSetup& setup, DesktopWindowOptions options = {});
   ~DesktopWindow() override;
 
   void Present(const Image& image) override;
@@ -144,7 +144,7 @@ class DesktopWindow : public Window {
   bool settingBars_ = false;
   int lastSizeKind_ = -1;
   QSize lastClient_, lastOuter_;
-  QSize imageSize_;  // the WindowSpec's client size
+  QSize imageSize_;  // the WindowSetup's client size
   DesktopWindowOptions options_;
   bool fullScreen_ = false;
   QRect normalGeometry_;  // the window's place before fullscreen
