@@ -17,7 +17,7 @@ using namespace bomp;
 // Only the sleep matters here; the rest of the platform is never called.
 class SleepingPlatform : public platform::Platform {
  public:
-  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec&) override {
+  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSetup&) override {
     return nullptr;
   }
   bool SetClipboardText(const std::string&) override { return false; }

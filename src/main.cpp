@@ -1,4 +1,5 @@
-// bomp: the game in its window, or a headless run driven by an input script.
+// bomp: the game in its window, or a headless run driven by an input script;
+// either one optionally recorded as an input script.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "game/script.h"
 #include "platform/command_line.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/input_recorder.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
 #if BOMP_HAVE_QT
@@ -15,6 +17,29 @@
 
 using namespace bomp::platform;
 
+namespace {
+
+// Runs the game on `backend`, recorded to `recordPath` when one is given.
+// `recorder` is set while the recording runs (for the desktop's shots).
+int RunGame(Platform& backend, const char* argv0, const std::string& recordPath,
+            RecordingPlatform*& recorder) {
+  if (recordPath.empty()) return bomp::frame::RunProgram(backend, argv0, bomp::game::RunScript);
+  RecordingPlatform recording(backend);
+  std::string error;
+  if (!recording.Open(recordPath, error)) {
+    std::fprintf(stderr, "bomp: %s\n", error.c_str());
+    return kUsageExitCode;
+  }
+  recorder = &recording;
+  int code = bomp::frame::RunProgram(recording, argv0, bomp::game::RunScript);
+  SetHost(&backend);
+  recorder = nullptr;
+  bool written = recording.Finish();
+  return code == 0 && !written ? 1 : code;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CommandLine options;
   std::string error;
@@ -22,6 +47,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bomp: %s\n%s", error.c_str(), UsageText());
     return kUsageExitCode;
   }
+  if (options.help || options.version) {
+    std::fputs((options.help ? HelpText() : VersionText()).c_str(), stdout);
+    return 0;
+  }
+  RecordingPlatform* recorder = nullptr;
   if (options.headless) {
     InputScript script;
     InputScriptError scriptError;
@@ -31,16 +61,21 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<HeadlessPlatform> platform = MakeHeadlessPlatform(std::move(script));
     SetHost(platform.get());
-    int code = bomp::frame::RunProgram(*platform, argv[0], bomp::game::RunScript);
+    int code = RunGame(*platform, argv[0], options.recordPath, recorder);
     SetHost(nullptr);
     // A shot or copy that could not be saved fails the run.
     return code == 0 && platform->FailedOutputs() > 0 ? 1 : code;
   }
 #if BOMP_HAVE_QT
-  std::unique_ptr<Platform> platform = MakeDesktopPlatform(argc, argv);
+  DesktopOptions desktop;
+  desktop.zoom = options.zoom;
+  desktop.onShot = [&recorder](const std::string& file) {
+    if (recorder) recorder->NoteShot(file);
+  };
+  std::unique_ptr<Platform> platform = MakeDesktopPlatform(argc, argv, std::move(desktop));
   if (!platform) return 1;
   SetHost(platform.get());
-  int code = bomp::frame::RunProgram(*platform, argv[0], bomp::game::RunScript);
+  int code = RunGame(*platform, argv[0], options.recordPath, recorder);
   SetHost(nullptr);
   return code;
 #else

@@ -12,10 +12,16 @@ namespace {
 
 std::uint32_t g_randomState = 204;
 
-// Clears every status flag; clearing rewrites the whole environment, so it
-// is only done when a flag is set.
+// The conditions that lead to an error. Inexact, underflow and denormal
+// never do, and almost every step raises inexact.
+constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+// Clears the status flags. Clearing rewrites the whole floating-point
+// environment, which costs more than a whole statement of the game, so it is
+// done only when a fault flag is set; the harmless flags may stay set
+// meanwhile, since nothing reads them.
 void ClearFlags() {
-  if (std::fetestexcept(FE_ALL_EXCEPT)) std::feclearexcept(FE_ALL_EXCEPT);
+  if (std::fetestexcept(kFaultFlags)) std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 // Rounds halves away from zero, in extended precision.
@@ -55,7 +61,7 @@ void ResetFloatEnvironment() {
 }
 
 void CheckFloatResult() {
-  int flags = std::fetestexcept(FE_ALL_EXCEPT);
+  int flags = std::fetestexcept(kFaultFlags);
   if (flags) std::feclearexcept(FE_ALL_EXCEPT);
   if (flags & FE_INVALID) {
     frame::RaiseRuntimeError(5, 0xE001);

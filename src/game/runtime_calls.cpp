@@ -72,8 +72,19 @@ std::string Call(const char* name, const Args&... arguments) {
 
 void Log(std::string line) { g_log->lines.push_back(std::move(line)); }
 
-template <typename Result>
-void LogResult(std::string line, const Result& result) {
+// The logging paths are kept out of line, so that without a log a call costs
+// one test and a jump.
+[[gnu::cold, gnu::noinline]] void LogLine(const char* line) { Log(line); }
+
+template <typename... Args>
+[[gnu::cold, gnu::noinline]] void LogCall(const char* name, const Args&... arguments) {
+  Log(Call(name, arguments...));
+}
+
+template <typename Result, typename... Args>
+[[gnu::cold, gnu::noinline]] void LogResult(const Result& result, const char* name,
+                                            const Args&... arguments) {
+  std::string line = Call(name, arguments...);
   line += '=';
   PutArgument(line, result);
   Log(std::move(line));
@@ -95,164 +106,164 @@ namespace rt {
 // ---- Program frame --------------------------------------------------------
 
 void RegisterProgramName(std::string_view name) {
-  if (g_log) [[unlikely]] Log(Call("RegisterProgramName", Quoted{name}));
+  if (g_log) [[unlikely]] LogCall("RegisterProgramName", Quoted{name});
   static std::string registered;  // the frame keeps the pointer
   registered.assign(name);
   frame::RegisterProgramName(registered.c_str());
 }
 
 void ServiceStatement() {
-  if (g_log) [[unlikely]] Log("ServiceStatement");
+  if (g_log) [[unlikely]] LogLine("ServiceStatement");
   frame::ServiceStatement();
 }
 
 void SetStatementNumber(std::uint16_t number) {
-  if (g_log) [[unlikely]] Log(Call("SetStatementNumber", number));
+  if (g_log) [[unlikely]] LogCall("SetStatementNumber", number);
   frame::SetStatementNumber(number);
 }
 
 void CallSubroutine(void (*target)(), const char* name) {
-  if (g_log) [[unlikely]] Log(Call("CallSubroutine", name));
+  if (g_log) [[unlikely]] LogCall("CallSubroutine", name);
   frame::CallSubroutine(target);
 }
 
 void ReturnFromSubroutine() {
-  if (g_log) [[unlikely]] Log("ReturnFromSubroutine");
+  if (g_log) [[unlikely]] LogLine("ReturnFromSubroutine");
   frame::ReturnFromSubroutine();
 }
 
 void EndProgram(std::int16_t code) {
-  if (g_log) [[unlikely]] Log(Call("EndProgram", code));
+  if (g_log) [[unlikely]] LogCall("EndProgram", code);
   frame::EndProgram(static_cast<std::uint16_t>(code));
 }
 
 // ---- Numbers ----------------------------------------------------------------
 
 void CheckFloatResult() {
-  if (g_log) [[unlikely]] Log("CheckFloatResult");
+  if (g_log) [[unlikely]] LogLine("CheckFloatResult");
   data::CheckFloatResult();
 }
 
 std::int32_t SingleToIndex(Value value) {
   std::int32_t result = data::SingleToIndex(value);
-  if (g_log) [[unlikely]] LogResult(Call("SingleToIndex", value), result);
+  if (g_log) [[unlikely]] LogResult(result, "SingleToIndex", value);
   return result;
 }
 
 std::int16_t SingleToInteger(Value value) {
   std::int16_t result = data::SingleToInteger(value);
-  if (g_log) [[unlikely]] LogResult(Call("SingleToInteger", value), result);
+  if (g_log) [[unlikely]] LogResult(result, "SingleToInteger", value);
   return result;
 }
 
 float NarrowToSingle(Value value) {
   float result = data::NarrowToSingle(value);
-  if (g_log) [[unlikely]] LogResult(Call("NarrowToSingle", value), result);
+  if (g_log) [[unlikely]] LogResult(result, "NarrowToSingle", value);
   return result;
 }
 
 Value IntegerToSingle(std::int16_t value) {
-  if (g_log) [[unlikely]] Log(Call("IntegerToSingle", value));
+  if (g_log) [[unlikely]] LogCall("IntegerToSingle", value);
   return data::IntegerToSingle(value);
 }
 
 Value IntPart(Value value) {
   Value result = data::IntPart(value);
-  if (g_log) [[unlikely]] LogResult(Call("IntPart", value), result);
+  if (g_log) [[unlikely]] LogResult(result, "IntPart", value);
   return result;
 }
 
 Value Rnd(Value value) {
   Value result = data::Rnd(value);
-  if (g_log) [[unlikely]] LogResult(Call("Rnd", value), result);
+  if (g_log) [[unlikely]] LogResult(result, "Rnd", value);
   return result;
 }
 
 void Randomize(std::int32_t seed) {
-  if (g_log) [[unlikely]] Log(Call("Randomize", seed));
+  if (g_log) [[unlikely]] LogCall("Randomize", seed);
   data::Randomize(seed);
 }
 
 void DimArray(data::SingleArray& array, std::int32_t upperBound) {
-  if (g_log) [[unlikely]] Log(Call("DimArray", upperBound));
+  if (g_log) [[unlikely]] LogCall("DimArray", upperBound);
   data::DimArray(array, upperBound);
 }
 
 // ---- Strings ----------------------------------------------------------------
 
 void PlaceStringConstant(std::string_view bytes) {
-  if (g_log) [[unlikely]] Log(Call("PlaceStringConstant", Quoted{bytes}));
+  if (g_log) [[unlikely]] LogCall("PlaceStringConstant", Quoted{bytes});
   data::PlaceStringConstant(bytes);
 }
 
 void PlaceStringVariable(const data::StringVariable& variable) {
-  if (g_log) [[unlikely]] Log(Call("PlaceStringVariable", Quoted{variable.Get()}));
+  if (g_log) [[unlikely]] LogCall("PlaceStringVariable", Quoted{variable.Get()});
   data::PlaceStringVariable(variable);
 }
 
 void AssignString(data::StringVariable& variable) {
-  if (g_log) [[unlikely]] Log(Call("AssignString", Quoted{PeekString()}));
+  if (g_log) [[unlikely]] LogCall("AssignString", Quoted{PeekString()});
   data::AssignString(variable);
 }
 
 void ConcatStrings() {
-  if (g_log) [[unlikely]] Log("ConcatStrings");
+  if (g_log) [[unlikely]] LogLine("ConcatStrings");
   data::ConcatStrings();
 }
 
 void MidString(std::int32_t start, std::int32_t length) {
-  if (g_log) [[unlikely]] Log(Call("MidString", start, length));
+  if (g_log) [[unlikely]] LogCall("MidString", start, length);
   data::MidString(start, length);
 }
 
 Value ValOfString() {
   Value result = data::ValOfString();
-  if (g_log) [[unlikely]] LogResult(Call("ValOfString"), result);
+  if (g_log) [[unlikely]] LogResult(result, "ValOfString");
   return result;
 }
 
 void StrOfSingle(Single variable) {
-  if (g_log) [[unlikely]] Log(Call("StrOfSingle", variable));
+  if (g_log) [[unlikely]] LogCall("StrOfSingle", variable);
   data::StrOfSingle(variable);
 }
 
 void StrOfValue(Value value) {
-  if (g_log) [[unlikely]] Log(Call("StrOfValue", value));
+  if (g_log) [[unlikely]] LogCall("StrOfValue", value);
   data::StrOfValue(value);
 }
 
 int CompareStrings() {
   int result = static_cast<int>(data::CompareStrings());
-  if (g_log) [[unlikely]] LogResult(Call("CompareStrings"), result);
+  if (g_log) [[unlikely]] LogResult(result, "CompareStrings");
   return result;
 }
 
 void TimeString() {
   data::TimeString();
-  if (g_log) [[unlikely]] LogResult(Call("TimeString"), Quoted{PeekString()});
+  if (g_log) [[unlikely]] LogResult(Quoted{PeekString()}, "TimeString");
 }
 
 // ---- Keys and waits ---------------------------------------------------------
 
 void InkeyString(std::int32_t window) {
   frame::InkeyString(window);
-  if (g_log) [[unlikely]] LogResult(Call("InkeyString", window), Quoted{PeekString()});
+  if (g_log) [[unlikely]] LogResult(Quoted{PeekString()}, "InkeyString", window);
 }
 
 void InputChars(std::int32_t window, std::uint32_t count) {
   frame::InputChars(window, count);
-  if (g_log) [[unlikely]] LogResult(Call("InputChars", window, count), Quoted{PeekString()});
+  if (g_log) [[unlikely]] LogResult(Quoted{PeekString()}, "InputChars", window, count);
 }
 
 void Pause(std::int32_t units) {
-  if (g_log) [[unlikely]] Log(Call("Pause", units));
+  if (g_log) [[unlikely]] LogCall("Pause", units);
   frame::Pause(units);
 }
 
 // ---- Graphics screen --------------------------------------------------------
 
 void ClearScreen(std::int32_t target, std::int16_t mode) {
-  if (g_log) [[unlikely]] Log(Call("ClearScreen", target, mode));
+  if (g_log) [[unlikely]] LogCall("ClearScreen", target, mode);
   screen::ClearScreen(target, mode);
 }
 
@@ -261,8 +272,8 @@ void DrawLine(std::int32_t target, std::int32_t firstRelative, float x1, float y
               std::int16_t colour, std::int16_t shape, std::int16_t fillColour,
               std::int16_t lineStyle, std::int32_t given) {
   if (g_log) [[unlikely]] {
-    Log(Call("DrawLine", target, firstRelative, x1, y1, secondRelative, x2, y2, function, colour,
-             shape, fillColour, lineStyle, given));
+    LogCall("DrawLine", target, firstRelative, x1, y1, secondRelative, x2, y2, function, colour,
+             shape, fillColour, lineStyle, given);
   }
   screen::DrawLine(target, firstRelative, x1, y1, secondRelative, x2, y2, function, colour, shape,
                    fillColour, lineStyle, given);
@@ -272,8 +283,8 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
               std::int32_t vscale, std::int16_t colour, float direction, std::int16_t function,
               std::int32_t given) {
   if (g_log) [[unlikely]] {
-    Log(Call("DrawText", target, relative, x, y, Quoted{PeekString()}, hscale, vscale, colour,
-             direction, function, given));
+    LogCall("DrawText", target, relative, x, y, Quoted{PeekString()}, hscale, vscale, colour,
+             direction, function, given);
   }
   screen::DrawText(target, relative, x, y, hscale, vscale, colour, direction, function, given);
 }
@@ -281,28 +292,28 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
 std::int16_t ReadPixelColour(std::int32_t target, std::int32_t x, std::int32_t y,
                              std::int16_t mode) {
   std::int16_t result = screen::ReadPixelColour(target, x, y, mode);
-  if (g_log) [[unlikely]] LogResult(Call("ReadPixelColour", target, x, y, mode), result);
+  if (g_log) [[unlikely]] LogResult(result, "ReadPixelColour", target, x, y, mode);
   return result;
 }
 
 void SetTextCursor(std::int32_t target, std::int32_t column, std::int32_t row,
                    std::int16_t caretSwitch, std::int32_t given) {
-  if (g_log) [[unlikely]] Log(Call("SetTextCursor", target, column, row, caretSwitch, given));
+  if (g_log) [[unlikely]] LogCall("SetTextCursor", target, column, row, caretSwitch, given);
   screen::SetTextCursor(target, column, row, caretSwitch, given);
 }
 
 void BeginScreenPrint(std::int32_t target) {
-  if (g_log) [[unlikely]] Log(Call("BeginScreenPrint", target));
+  if (g_log) [[unlikely]] LogCall("BeginScreenPrint", target);
   screen::BeginScreenPrint(target);
 }
 
 void PrintStringItem(std::int32_t separator) {
-  if (g_log) [[unlikely]] Log(Call("PrintStringItem", Quoted{PeekString()}, separator));
+  if (g_log) [[unlikely]] LogCall("PrintStringItem", Quoted{PeekString()}, separator);
   screen::PrintStringItem(separator);
 }
 
 void EndScreenPrint() {
-  if (g_log) [[unlikely]] Log("EndScreenPrint");
+  if (g_log) [[unlikely]] LogLine("EndScreenPrint");
   screen::EndScreenPrint();
 }
 
@@ -311,14 +322,14 @@ void EndScreenPrint() {
 void OpenFile(std::int32_t mode, std::int32_t sharing, std::int32_t fileNumber,
               bool recordLengthGiven, std::int32_t recordLength) {
   if (g_log) [[unlikely]] {
-    Log(Call("OpenFile", Quoted{PeekString()}, mode, sharing, fileNumber, recordLengthGiven,
-             recordLength));
+    LogCall("OpenFile", Quoted{PeekString()}, mode, sharing, fileNumber, recordLengthGiven,
+             recordLength);
   }
   data::OpenFile(mode, sharing, fileNumber, recordLengthGiven, recordLength);
 }
 
 void SelectInputFile(std::int32_t fileNumber) {
-  if (g_log) [[unlikely]] Log(Call("SelectInputFile", fileNumber));
+  if (g_log) [[unlikely]] LogCall("SelectInputFile", fileNumber);
   data::SelectInputFile(fileNumber);
 }
 
@@ -337,17 +348,17 @@ void InputFromFile(std::initializer_list<Single*> variables) {
 }
 
 void SelectOutputFile(std::int32_t fileNumber) {
-  if (g_log) [[unlikely]] Log(Call("SelectOutputFile", fileNumber));
+  if (g_log) [[unlikely]] LogCall("SelectOutputFile", fileNumber);
   data::SelectOutputFile(fileNumber);
 }
 
 void WriteFileItem(Single variable, bool separator) {
-  if (g_log) [[unlikely]] Log(Call("WriteFileItem", variable, separator));
+  if (g_log) [[unlikely]] LogCall("WriteFileItem", variable, separator);
   data::WriteFileItem(variable, separator);
 }
 
 void EndFileLine() {
-  if (g_log) [[unlikely]] Log("EndFileLine");
+  if (g_log) [[unlikely]] LogLine("EndFileLine");
   data::EndFileLine();
 }
 

@@ -39,7 +39,7 @@ void PlaySetUp() {
 
 namespace {
 
-// Steps 78 to 106 for one piece: move it, steer it, score its gates and hand
+// Statements 78 to 106 for one piece: move it, steer it, score its gates and hand
 // an arrival to ArrivalCheck.
 void MovePiece() {
   S(78); HollowBox({pieceX[piece], pieceY[piece], Plus30(pieceX[piece]), Plus30(pieceY[piece]), 0});

@@ -104,9 +104,63 @@ bool ParseClock(std::string_view date, std::string_view time, LocalTime& clock, 
   return true;
 }
 
+// The names of the scroll actions, in the order of ScrollAction.
+constexpr const char* kScrollActions[] = {"line-back", "line-forward", "page-back",
+                                          "page-forward", "thumb"};
+
+// KEY of a `down` or `up` entry.
+bool ParseKeyCode(std::string_view name, int& code) {
+  if (name == "shift") {
+    code = vk::Shift;
+  } else if (name == "ctrl") {
+    code = vk::Control;
+  } else if (name.size() > 2 && name.substr(0, 2) == "0x") {
+    auto [end, ec] = std::from_chars(name.data() + 2, name.data() + name.size(), code, 16);
+    if (ec != std::errc() || end != name.data() + name.size() || code < 1 || code > 255) return false;
+  } else if (std::optional<KeyStroke> stroke = ParseKeyStroke(name);
+             stroke && (name.size() == 1 || name.find('+') == std::string_view::npos)) {
+    code = stroke->vk;  // a name without the shift+ and ctrl+ prefixes
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ParseScroll(Words& words, InputEntry& entry, std::string& why) {
+  entry.kind = InputEntry::Kind::Scroll;
+  std::string_view axis = words.Next();
+  if (axis != "h" && axis != "v") {
+    why = "scroll needs the bar, h or v";
+    return false;
+  }
+  entry.axis = axis == "v" ? 1 : 0;
+  std::string_view action = words.Next();
+  for (int i = 0; i < 5; ++i) {
+    if (action == kScrollActions[i]) {
+      entry.action = static_cast<ScrollAction>(i);
+      if (entry.action != ScrollAction::Thumb) return true;
+      if (!ParseNumber(words.Next(), entry.code) || entry.code > 32767) {
+        why = "scroll thumb needs a position in cells";
+        return false;
+      }
+      return true;
+    }
+  }
+  why = "scroll needs line-back, line-forward, page-back, page-forward or thumb N";
+  return false;
+}
+
 // The part of an `at` entry after its time: the kind and its arguments.
 bool ParseAction(Words& words, InputEntry& entry, std::string& why) {
   std::string_view verb = words.Next();
+  if (verb == "service") {
+    std::string_view k = words.Next();
+    if (!ParseNumber(k, entry.service) || entry.service < 1) {
+      why = "service needs the number of a window servicing (1 or more)";
+      return false;
+    }
+    verb = words.Next();
+  }
   if (verb.empty()) {
     why = "'at MS' must be followed by what happens (key, text, doubleclick, resize, menu, shot, close)";
     return false;
@@ -171,6 +225,21 @@ bool ParseAction(Words& words, InputEntry& entry, std::string& why) {
     if (!needFile(InputEntry::Kind::Shot, "shot")) return false;
   } else if (verb == "close") {
     entry.kind = InputEntry::Kind::Close;
+  } else if (verb == "down" || verb == "up") {
+    entry.kind = verb == "down" ? InputEntry::Kind::KeyDown : InputEntry::Kind::KeyUp;
+    std::string_view name = words.Next(/*literal=*/true);
+    if (!ParseKeyCode(name, entry.code)) {
+      why = name.empty() ? std::string(verb) + " needs a key" : "unknown key '" + std::string(name) + "'";
+      return false;
+    }
+  } else if (verb == "char") {
+    entry.kind = InputEntry::Kind::Char;
+    if (!ParseNumber(words.Next(), entry.code) || entry.code > 255) {
+      why = "char needs a byte code from 0 to 255";
+      return false;
+    }
+  } else if (verb == "scroll") {
+    if (!ParseScroll(words, entry, why)) return false;
   } else {
     why = "unknown action '" + std::string(verb) + "'";
     return false;
@@ -196,6 +265,7 @@ bool ParseInputScript(std::string_view text, const std::string& fileName, InputS
   error = InputScriptError{fileName, 0, {}};
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 byte-order mark
   std::int64_t lastTime = 0;
+  std::int64_t lastService = 0;
   bool clockSeen = false;
   int lineNumber = 0;
   while (!text.empty()) {
@@ -247,7 +317,13 @@ bool ParseInputScript(std::string_view text, const std::string& fileName, InputS
       return false;
     }
     if (!ParseAction(words, entry, error.why)) return false;
+    if (entry.service > 0 && entry.service < lastService) {
+      error.why = "the servicing " + std::to_string(entry.service) +
+                  " is before the previous entry's " + std::to_string(lastService);
+      return false;
+    }
     lastTime = entry.timeMs;
+    if (entry.service > 0) lastService = entry.service;
     script.entries.push_back(std::move(entry));
   }
   error = InputScriptError{};
@@ -271,6 +347,55 @@ bool LoadInputScript(const std::string& path, InputScript& script, InputScriptEr
     return false;
   }
   return ParseInputScript(content, path, script, error);
+}
+
+std::string KeyCodeName(int code) {
+  if (code == vk::Shift) return "shift";
+  if (code == vk::Control) return "ctrl";
+  std::string name = KeyName(code);
+  if (!name.empty()) return name;
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02x", code & 0xFF);
+  return hex;
+}
+
+std::string ClockLine(const LocalTime& c) {
+  char line[64];
+  std::snprintf(line, sizeof line, "clock %04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day,
+                c.hour, c.minute, c.second);
+  return line;
+}
+
+std::string EntryLine(const InputEntry& entry) {
+  using Kind = InputEntry::Kind;
+  std::string line = "at " + std::to_string(entry.timeMs);
+  if (entry.service > 0) line += " service " + std::to_string(entry.service);
+  switch (entry.kind) {
+    case Kind::Key:
+      line += " key ";
+      if (entry.key.shift) line += "shift+";
+      if (entry.key.ctrl) line += "ctrl+";
+      line += KeyName(entry.key.vk);
+      break;
+    case Kind::Text: line += " text " + entry.chars; break;
+    case Kind::DoubleClick: line += " doubleclick"; break;
+    case Kind::Resize:
+      line += " resize " + std::to_string(entry.width) + " " + std::to_string(entry.height);
+      break;
+    case Kind::CopyText: line += " menu copy-text " + entry.file; break;
+    case Kind::CopyImage: line += " menu copy-image " + entry.file; break;
+    case Kind::Shot: line += " shot " + entry.file; break;
+    case Kind::Close: line += " close"; break;
+    case Kind::KeyDown: line += " down " + KeyCodeName(entry.code); break;
+    case Kind::KeyUp: line += " up " + KeyCodeName(entry.code); break;
+    case Kind::Char: line += " char " + std::to_string(entry.code); break;
+    case Kind::Scroll:
+      line += entry.axis == 1 ? " scroll v " : " scroll h ";
+      line += kScrollActions[static_cast<int>(entry.action)];
+      if (entry.action == ScrollAction::Thumb) line += " " + std::to_string(entry.code);
+      break;
+  }
+  return line;
 }
 
 }  // namespace bomp::platform

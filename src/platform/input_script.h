@@ -14,15 +14,35 @@
 //   at MS shot FILE              what the window shows saved to FILE (PNG)
 //   at MS close                  the window's close request
 //
+// Recorded sessions (bomp --record) also use these, which give the single
+// events of a key press one by one:
+//
+//   at MS down KEY               the key pressed (its KeyDown only)
+//   at MS up KEY                 the key let go (its KeyUp)
+//   at MS char N                 one character message with byte N (0 to 255)
+//   at MS scroll h|v ACTION      a scroll bar: line-back, line-forward,
+//                                page-back, page-forward, or thumb N (cells)
+//
+// KEY is a key name as above without prefixes, shift, ctrl, or the virtual
+// key code as 0xNN.
+//
+// Any entry may carry the number of the window servicing that takes it:
+//
+//   at MS service K ACTION
+//
+// It is then delivered at servicing K (the first servicing is 1; see
+// service_count.h) instead of when virtual time reaches MS; a wait that
+// would block skips ahead to servicing K and moves the clock to MS if that
+// is later. K never decreases from one such entry to the next. A session
+// recorded on the desktop replays this way exactly as it was played,
+// whatever the real time each step took.
+//
 // `#` starts a comment where a word would start (a `#` as the NAME of a key
 // and anything in the TEXT of a text entry are taken as they stand); blank
 // lines are ignored. MS never decreases from one entry to the next. TEXT is
 // everything after the one space that follows the word `text`. FILE is one
 // word, relative to the current directory.
 //
-// The grammar leaves room after MS for a qualifier (such as the number of
-// the window servicing at that time that delivers the entry) that recorded
-// scripts may need; a plain `at MS` keeps its meaning.
 #pragma once
 
 #include <cstdint>
@@ -36,15 +56,23 @@
 namespace bomp::platform {
 
 struct InputEntry {
-  enum class Kind { Key, Text, DoubleClick, Resize, CopyText, CopyImage, Shot, Close };
+  enum class Kind {
+    Key, Text, DoubleClick, Resize, CopyText, CopyImage, Shot, Close,
+    KeyDown, KeyUp, Char, Scroll,
+  };
   Kind kind = Kind::Close;
   std::int64_t timeMs = 0;
+  std::int64_t service = 0;  // > 0: delivered at this window servicing
   int line = 0;         // where the entry stands in its file
   KeyStroke key;        // Key
   std::string chars;    // Text: the Shift_JIS bytes, one Char event each
   int width = 0;        // Resize
   int height = 0;
   std::string file;     // CopyText, CopyImage, Shot
+  int code = 0;         // KeyDown, KeyUp: the virtual key; Char: the byte;
+                        // Scroll: the thumb position
+  int axis = 0;         // Scroll: 0 horizontal, 1 vertical
+  ScrollAction action = ScrollAction::LineBack;  // Scroll
 };
 
 struct InputScript {
@@ -68,5 +96,16 @@ bool ParseInputScript(std::string_view text, const std::string& fileName, InputS
 
 // Reads and parses the file at `path`.
 bool LoadInputScript(const std::string& path, InputScript& script, InputScriptError& error);
+
+// The line of a script that gives `entry` (without the line end); parsing
+// it gives the entry back (a text entry's bytes are written as they stand,
+// which is right for ASCII text).
+std::string EntryLine(const InputEntry& entry);
+
+// "clock YYYY-MM-DD HH:MM:SS".
+std::string ClockLine(const LocalTime& clock);
+
+// The name of a virtual key in `down` and `up` entries.
+std::string KeyCodeName(int vk);
 
 }  // namespace bomp::platform

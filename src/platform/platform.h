@@ -81,7 +81,7 @@ struct Event {
                   // code = 0 restored, 1 minimised (x, y = 0), 2 maximised;
                   // outerWidth, outerHeight = the client area plus the scroll
                   // bars shown (what the window's size limit bounds: at most
-                  // the WindowSpec's client size)
+                  // the WindowSetup's client size)
     Scroll,       // code = 0 horizontal, 1 vertical; action; x = thumb position
                   // in cells (Thumb only). The bar itself does not move: the
                   // caller answers with SetScrollBars.
@@ -113,7 +113,7 @@ struct ScrollBars {
   int verticalMax = 0, verticalPosition = 0, verticalPage = 0;
 };
 
-struct WindowSpec {
+struct WindowSetup {
   std::string title;        // UTF-8
   int clientWidth = 640;    // the client area shows exactly this many image pixels
   int clientHeight = 432;   // (device-independent); also the largest client size
@@ -168,11 +168,11 @@ class Platform {
   virtual ~Platform() = default;
 
   // Creates the one window, shown at the top-left of the screen with a
-  // client area of exactly spec.clientWidth x spec.clientHeight. Its first
+  // client area of exactly setup.clientWidth x setup.clientHeight. Its first
   // events are a Resize with that size and FocusIn once it has the keyboard
   // focus. nullptr when the window cannot be made (no display, or a window
   // already exists on the headless backend).
-  virtual std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) = 0;
+  virtual std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) = 0;
 
   // The clipboard, set by the screen copy. False when the clipboard cannot
   // be opened; it is then left unchanged. The backend takes its own copy of
@@ -194,8 +194,9 @@ class Platform {
   virtual std::int64_t MonotonicMs() = 0;
 
   // Suspends the thread for `ms` milliseconds and no longer; events wait
-  // meanwhile and nothing is repainted (headless: moves the virtual clock).
-  // Called by Pause.
+  // meanwhile and nothing is repainted (headless: moves the virtual clock;
+  // desktop: a run of pauses keeps its pace, the work between two pauses
+  // taken out of the second, see qt/paced_sleep.h). Called by Pause.
   virtual void Sleep(std::uint32_t ms) = 0;
 
   // Whether a person sits at this platform to answer a message box that a

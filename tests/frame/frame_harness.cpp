@@ -58,7 +58,7 @@ void FakeWindow::Destroy() {
   snapshot->caretShown = caretShown;
 }
 
-std::unique_ptr<platform::Window> FakePlatform::CreateWindow(const platform::WindowSpec&) {
+std::unique_ptr<platform::Window> FakePlatform::CreateWindow(const platform::WindowSetup&) {
   if (refuseWindow) return nullptr;
   if (carried) return std::move(carried);
   return std::make_unique<FakeWindow>();

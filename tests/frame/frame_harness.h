@@ -62,7 +62,7 @@ class FakePlatform : public platform::Platform {
   // Given to the next window made (start-up makes the window of a run anew).
   std::unique_ptr<FakeWindow> carried;
 
-  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec&) override;
+  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSetup&) override;
   bool SetClipboardText(const std::string&) override { return true; }
   bool SetClipboardImage(const platform::Image&) override { return true; }
   void MessageBox(const std::string& title, const std::string& text, platform::BoxIcon icon,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace bomp::platform {
@@ -33,6 +35,39 @@ TEST(CommandLine, AcceptsTheTwoWaysToStart) {
   }
 }
 
+TEST(CommandLine, ZoomRecordHelpAndVersion) {
+  Parsed zoomed = Parse({"--zoom", "3", "--record=play.rec"});
+  ASSERT_TRUE(zoomed.ok) << zoomed.error;
+  EXPECT_EQ(zoomed.options.zoom, 3);
+  EXPECT_EQ(zoomed.options.recordPath, "play.rec");
+  EXPECT_EQ(Parse({}).options.zoom, 1);
+  Parsed recorded = Parse({"--headless", "--input", "in.txt", "--record", "out.rec"});
+  ASSERT_TRUE(recorded.ok) << recorded.error;
+  EXPECT_EQ(recorded.options.recordPath, "out.rec");
+  // --help and --version stand whatever else is given.
+  EXPECT_TRUE(Parse({"--help"}).options.help);
+  EXPECT_TRUE(Parse({"--headless", "--version"}).options.version);
+  EXPECT_FALSE(Parse({"--zoom", "9", "--help"}).ok);  // a bad value is still a usage error
+}
+
+TEST(CommandLine, HelpAndVersionRunAndExitZero) {
+  for (const char* option : {"--help", "--version"}) {
+    const std::string command = std::string("'") + BOMP_EXE + "' " + option;
+    std::FILE* out = popen(command.c_str(), "r");
+    ASSERT_TRUE(out);
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+    EXPECT_EQ(pclose(out), 0) << option;
+    if (std::string(option) == "--help") {
+      EXPECT_EQ(text, HelpText());
+      EXPECT_NE(text.find("--zoom N"), std::string::npos);
+    } else {
+      EXPECT_EQ(text, std::string("bomp ") + BOMP_VERSION + "\n");
+    }
+  }
+}
+
 TEST(CommandLine, UsageErrorsSayWhy) {
   struct Case {
     std::vector<const char*> args;
@@ -48,6 +83,17 @@ TEST(CommandLine, UsageErrorsSayWhy) {
            {{"--headless", "--input="}, "--input needs a file name"},
            {{"--headless", "--input", "a", "--input", "b"}, "--input is given twice"},
            {{"--input", "a"}, "--input is for headless runs (--headless --input FILE)"},
+           {{"--zoom"}, "--zoom needs a factor from 1 to 4"},
+           {{"--zoom", "0"}, "--zoom needs a factor from 1 to 4, not '0'"},
+           {{"--zoom=5"}, "--zoom needs a factor from 1 to 4, not '5'"},
+           {{"--zoom", "2x"}, "--zoom needs a factor from 1 to 4, not '2x'"},
+           {{"--zoom", "2", "--zoom", "3"}, "--zoom is given twice"},
+           {{"--headless", "--input", "a", "--zoom", "2"},
+            "--zoom is for the window, not for headless runs"},
+           {{"--record"}, "--record needs a file name"},
+           {{"--record", "a", "--record", "b"}, "--record is given twice"},
+           {{"--headless", "--input", "a", "--record", "a"},
+            "--record and --input name the same file"},
        }) {
     Parsed p = Parse(c.args);
     EXPECT_FALSE(p.ok) << c.error;

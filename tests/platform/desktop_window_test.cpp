@@ -14,10 +14,16 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/event_text.h"
+#include "support/test_support.h"
 #include "platform/qt/desktop_platform.h"
 #include "platform/keys_names.h"
 #include "platform/qt/key_translation.h"
+#include "platform/qt/paced_sleep.h"
 
 namespace bomp::platform {
 namespace {
@@ -35,7 +41,7 @@ Platform& Desktop() {
 class DesktopWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    window_ = Desktop().CreateWindow(WindowSpec{"GAME", 640, 432});
+    window_ = Desktop().CreateWindow(WindowSetup{"GAME", 640, 432});
     ASSERT_TRUE(window_);
     desktop_ = dynamic_cast<DesktopWindow*>(window_.get());
     ASSERT_TRUE(desktop_);
@@ -83,7 +89,7 @@ TEST_F(DesktopWindowTest, KeysGiveVirtualKeysAndWindowsCharacters) {
       {Qt::Key_Insert, Qt::NoModifier, {}, "KeyDown(45)"},
       {Qt::Key_Clear, Qt::NoModifier, {}, "KeyDown(12)"},
       {Qt::Key_F1, Qt::NoModifier, {}, "KeyDown(112)"},
-      {Qt::Key_F12, Qt::NoModifier, {}, "KeyDown(123)"},
+      {Qt::Key_F11, Qt::NoModifier, {}, "KeyDown(122)"},
       {Qt::Key_Shift, Qt::ShiftModifier, {}, "KeyDown(16)"},
       {Qt::Key_Control, Qt::ControlModifier, {}, "KeyDown(17)"},
       {Qt::Key_5, Qt::KeypadModifier, QStringLiteral("5"), "KeyDown(101) Char(53)"},
@@ -226,6 +232,179 @@ TEST_F(DesktopWindowTest, WaitEventBlocksUntilAnEventArrives) {
   EXPECT_EQ(Describe(e), "Char(122)");
 }
 
+// A window of its own, made with options.
+struct ZoomedWindow {
+  explicit ZoomedWindow(int zoom, std::function<void(const std::string&)> onShot = {}) {
+    Desktop();  // the application exists
+    window = std::make_unique<DesktopWindow>(WindowSetup{"GAME", 640, 432},
+                                             DesktopWindowOptions{zoom, std::move(onShot)});
+  }
+  std::string Drain() { return PollAll(*window); }
+  void Press(int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(window->Widget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(window->Widget(), &release);
+  }
+  std::unique_ptr<DesktopWindow> window;
+};
+
+Image TestPicture() {
+  Image image(640, 432, MakePixel(0, 0, 0));
+  image.at(0, 0) = MakePixel(255, 0, 0);
+  image.at(1, 1) = MakePixel(0, 255, 0);
+  image.at(639, 431) = MakePixel(0, 0, 255);
+  return image;
+}
+
+TEST(DesktopZoom, EachImagePixelIsASquareAndTheMouseMapsBack) {
+  ZoomedWindow zoomed(3);
+  DesktopWindow& w = *zoomed.window;
+  // The client area counts in image pixels, and can grow no larger.
+  EXPECT_EQ(zoomed.Drain().substr(0, 25), "Resize(0,640,432,640,432)");
+  EXPECT_EQ(w.View()->size(), QSize(1920, 1296));
+  w.Widget()->resize(5000, 5000);
+  EXPECT_EQ(w.Widget()->size(), QSize(1920, 1296));
+  Image image = TestPicture();
+  w.Present(image);
+  QImage shown = w.ShownPicture();
+  ASSERT_EQ(shown.size(), QSize(1920, 1296));
+  for (QPoint p : {QPoint(0, 0), QPoint(2, 2)}) EXPECT_EQ(shown.pixel(p), 0xFFFF0000u) << p.x();
+  for (QPoint p : {QPoint(3, 3), QPoint(5, 5)}) EXPECT_EQ(shown.pixel(p), 0xFF00FF00u) << p.x();
+  EXPECT_EQ(shown.pixel(6, 6), 0xFF000000u);
+  EXPECT_EQ(shown.pixel(1917, 1293), 0xFF0000FFu);
+  EXPECT_EQ(shown.pixel(1916, 1293), 0xFF000000u);
+
+  QPointF at(8, 11);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w.View()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.View(), &press);
+  EXPECT_EQ(zoomed.Drain(), "ButtonPress(1,2,3)");
+
+  // Halved on the screen: half as many image pixels in the client area.
+  w.Widget()->resize(960, 648);
+  EXPECT_EQ(zoomed.Drain(), "Resize(0,320,216,320,216)");
+}
+
+TEST(DesktopZoom, RepaintingWhatChangedShowsTheWholeImage) {
+  ZoomedWindow zoomed(2);
+  DesktopWindow& w = *zoomed.window;
+  zoomed.Drain();
+  Image image = TestPicture();
+  w.Present(image);
+  QImage screen(w.View()->size(), QImage::Format_RGB32);
+  screen.fill(Qt::gray);
+  w.View()->render(&screen, QPoint(), w.ChangedRegion());
+  EXPECT_EQ(screen, w.ShownPicture());
+  // Changes here and there, one pixel wide, in one band and across bands.
+  for (int step = 0; step < 20; ++step) {
+    const int x = (step * 37) % 640, y = (step * 53) % 432;
+    for (int dy = 0; dy < 3 && y + dy < 432; ++dy) {
+      image.at(x, y + dy) = MakePixel(step * 10, 255 - step * 10, 0);
+    }
+    image.at(639 - x, 431 - y) = MakePixel(0, 0, step * 12);
+    w.Present(image);
+    QRegion changed = w.ChangedRegion();
+    int area = 0;
+    for (const QRect& r : changed) area += r.width() * r.height();
+    EXPECT_GT(area, 0);
+    EXPECT_LE(area, 2 * 2 * 8 * 640);  // two bands at most
+    // (render puts the region's top-left corner at the offset given)
+    w.View()->render(&screen, changed.boundingRect().topLeft(), changed);
+    QImage want = w.ShownPicture();
+    for (int y = 0; y < want.height(); ++y) {
+      for (int x = 0; x < want.width(); ++x) {
+        ASSERT_EQ(screen.pixel(x, y), want.pixel(x, y)) << step << " at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_TRUE(w.ChangedRegion().isEmpty());
+
+  // A change that is painted and then undone before the next look is
+  // still seen: the window shows the pixel as it was painted.
+  image.at(100, 100) = MakePixel(255, 255, 255);
+  image.at(102, 100) = MakePixel(255, 255, 255);
+  w.Present(image);
+  QRegion band = w.ChangedRegion();  // pixels 100 to 102 of a band
+  image.at(101, 100) = MakePixel(1, 1, 1);  // drawn before the paint
+  w.View()->render(&screen, band.boundingRect().topLeft(), band);
+  image.at(101, 100) = MakePixel(0, 0, 0);  // and erased again
+  w.Present(image);
+  QRegion again = w.ChangedRegion();
+  EXPECT_TRUE(again.contains(QPoint(203, 201)));
+  w.View()->render(&screen, again.boundingRect().topLeft(), again);
+  EXPECT_EQ(screen, w.ShownPicture());
+}
+
+TEST(DesktopZoom, AltEnterTogglesFullScreenCentredOnBlack) {
+  ZoomedWindow zoomed(1);
+  DesktopWindow& w = *zoomed.window;
+  zoomed.Drain();
+  Image image = TestPicture();
+  w.Present(image);
+  zoomed.Press(Qt::Key_Return, Qt::AltModifier, QStringLiteral("\r"));
+  ASSERT_TRUE(w.IsFullScreen());
+  QApplication::processEvents();
+  // The whole image is shown: the client area counts as the image's size.
+  std::string events = zoomed.Drain();
+  EXPECT_NE(events.find("Resize(2,640,432,640,432)"), std::string::npos) << events;
+  EXPECT_EQ(events.find("Key"), std::string::npos) << events;
+  EXPECT_EQ(events.find("Char"), std::string::npos) << events;
+
+  const QSize screen = w.View()->size();
+  const int scale = std::max(1, std::min(screen.width() / 640, screen.height() / 432));
+  EXPECT_EQ(w.Scale(), scale);
+  const QPoint origin((screen.width() - 640 * scale) / 2, (screen.height() - 432 * scale) / 2);
+  EXPECT_EQ(w.Origin(), origin);
+  QImage shown = w.ShownPicture();
+  EXPECT_EQ(shown.pixel(origin), 0xFFFF0000u);
+  EXPECT_EQ(shown.pixel(origin + QPoint(scale, scale)), 0xFF00FF00u);
+  EXPECT_EQ(shown.pixel(origin + QPoint(640 * scale - 1, 432 * scale - 1)), 0xFF0000FFu);
+  if (origin.x() > 0) {
+    EXPECT_EQ(shown.pixel(origin.x() - 1, origin.y()), 0xFF000000u);
+  }
+
+  QPointF at(origin + QPoint(5 * scale, 7 * scale));
+  QMouseEvent press(QEvent::MouseButtonPress, at, w.View()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.View(), &press);
+  EXPECT_EQ(zoomed.Drain(), "ButtonPress(1,5,7)");
+
+  zoomed.Press(Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, QStringLiteral("\r"));
+  EXPECT_FALSE(w.IsFullScreen());
+  QApplication::processEvents();
+  events = zoomed.Drain();
+  EXPECT_NE(events.find("Resize(0,640,432,640,432)"), std::string::npos) << events;
+  EXPECT_EQ(w.Widget()->maximumSize(), QSize(640, 432));
+}
+
+TEST(DesktopZoom, F12SavesTheNextFreeNumberedShot) {
+  const std::string dir = test::MakeTempDir();
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  std::vector<std::string> told;
+  {
+    ZoomedWindow zoomed(2, [&](const std::string& name) { told.push_back(name); });
+    zoomed.Drain();
+    Image image = TestPicture();
+    zoomed.window->Present(image);
+    zoomed.Press(Qt::Key_F12, Qt::NoModifier);
+    std::FILE* taken = std::fopen("bomp-0002.png", "wb");  // a name already taken is passed over
+    ASSERT_TRUE(taken);
+    std::fclose(taken);
+    zoomed.Press(Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_EQ(zoomed.Drain(), "");  // the shot key is not delivered
+  }
+  std::filesystem::current_path(before);
+  EXPECT_EQ(told, (std::vector<std::string>{"bomp-0001.png", "bomp-0003.png"}));
+  QImage shot(QString::fromStdString(dir + "/bomp-0001.png"));
+  ASSERT_EQ(shot.size(), QSize(1280, 864));  // what the window shows, zoomed
+  EXPECT_EQ(shot.pixel(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(shot.pixel(2, 2), 0xFF00FF00u);
+  EXPECT_TRUE(std::filesystem::exists(dir + "/bomp-0003.png"));
+  std::filesystem::remove_all(dir);
+}
+
 TEST(DesktopPlatform, ClipboardKeepsTextAndImage) {
   ASSERT_TRUE(Desktop().SetClipboardText("動く向き\r\n"));
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "動く向き\r\n");
@@ -244,6 +423,38 @@ TEST(DesktopPlatform, SleepKeepsToItsTime) {
   std::int64_t slept = Desktop().MonotonicMs() - start;
   EXPECT_GE(slept, 20);
   EXPECT_LT(slept, 200);
+}
+
+TEST(DesktopPauses, DeadlinesKeepThePaceOfARun) {
+  constexpr std::int64_t ms = 1000000;
+  struct Case {
+    std::int64_t now, lastDeadline, want;
+  };
+  for (const Case& c : std::vector<Case>{
+           {100 * ms, 0, 110 * ms},              // the first pause: from now
+           {103 * ms, 100 * ms, 110 * ms},       // back within a pause: keeps the pace
+           {110 * ms, 100 * ms, 110 * ms},       // back exactly one pause later: no sleep
+           {111 * ms, 100 * ms, 121 * ms},       // a tick that overran starts anew
+           {5000 * ms, 100 * ms, 5010 * ms},     // after a wait for a key
+           {99 * ms, 100 * ms, 109 * ms},        // a clock before the deadline: from now
+       }) {
+    EXPECT_EQ(PacedSleep::Deadline(c.now, c.lastDeadline, 10), c.want) << c.now / ms;
+  }
+}
+
+TEST(DesktopPauses, ARunOfPausesTakesNoLongerThanItsPauses) {
+  PacedSleep pauses;
+  std::int64_t start = Desktop().MonotonicMs();
+  for (int i = 0; i < 40; ++i) {
+    pauses.Sleep(10);
+    // A tick's work between the pauses.
+    std::int64_t busy = Desktop().MonotonicMs();
+    while (Desktop().MonotonicMs() - busy < 3) {
+    }
+  }
+  std::int64_t took = Desktop().MonotonicMs() - start;
+  EXPECT_GE(took, 400);
+  EXPECT_LT(took, 440);  // not 40 x 13 ms
 }
 
 TEST(DesktopKeys, VirtualKeysOfQtKeys) {

@@ -27,7 +27,7 @@ class Headless : public testing::Test {
     InputScriptError error;
     ASSERT_TRUE(ParseInputScript(text, "t.txt", script, error)) << error.Message();
     platform_ = MakeHeadlessPlatform(std::move(script));
-    window_ = platform_->CreateWindow(WindowSpec{"GAME", 64, 48});
+    window_ = platform_->CreateWindow(WindowSetup{"GAME", 64, 48});
     ASSERT_TRUE(window_);
     Event e;
     ASSERT_TRUE(window_->PollEvent(e));
@@ -44,6 +44,47 @@ class Headless : public testing::Test {
   std::unique_ptr<HeadlessPlatform> platform_;
   std::unique_ptr<Window> window_;
 };
+
+TEST_F(Headless, ServicingsAreWaitsAndRunsOfPollsUpToAnEmptyOne) {
+  Start("at 0 key a\nat 0 close\n");
+  // Start took two events in servicing 1, which is still going on.
+  EXPECT_EQ(platform_->ServiceCount(), 1);
+  Event e;
+  EXPECT_TRUE(window_->PollEvent(e));
+  EXPECT_EQ(platform_->ServiceCount(), 1);
+  Poll();  // the rest of the run, up to the empty poll
+  EXPECT_EQ(platform_->ServiceCount(), 1);
+  Poll();
+  Poll();
+  EXPECT_EQ(platform_->ServiceCount(), 3);
+  Wait();
+  EXPECT_EQ(platform_->ServiceCount(), 4);
+  Poll();
+  EXPECT_EQ(platform_->ServiceCount(), 5);
+}
+
+TEST_F(Headless, EntriesWithAServicingArriveThereWhateverTheirTime) {
+  Start("at 0 service 3 down space\n"
+        "at 0 service 3 char 32\n"
+        "at 50 service 4 up space\n"
+        "at 60 key x\n"  // a plain entry waits for its time and for the entries before it
+        "at 9000 service 9 scroll v thumb 2\n"
+        "at 9000 service 9 close\n");
+  EXPECT_EQ(Poll(), "");  // the rest of servicing 1
+  EXPECT_EQ(Poll(), "");  // 2
+  EXPECT_EQ(Poll(), "KeyDown(32) Char(32)");  // 3
+  EXPECT_EQ(Poll(), "KeyUp(32)");             // 4: its time of 50 ms is not waited for
+  EXPECT_EQ(platform_->VirtualMs(), 0);
+  EXPECT_EQ(Poll(), "");  // 5: the plain entry's time has not come
+  platform_->Sleep(60);
+  EXPECT_EQ(Poll(), "KeyDown(88) Char(120) KeyUp(88)");  // 6
+  // A wait skips ahead to the servicing of the next entry and to its time.
+  EXPECT_EQ(Wait(), "Scroll(1,4,2)");
+  EXPECT_EQ(platform_->ServiceCount(), 9);
+  EXPECT_EQ(platform_->VirtualMs(), 9000);
+  EXPECT_EQ(Wait(), "Close");
+  EXPECT_EQ(platform_->ServiceCount(), 10);
+}
 
 TEST_F(Headless, EntriesArriveWhenTheirTimeHasComeInFileOrder) {
   Start("at 0 key a\nat 20 text x\nat 20 key shift+ctrl+c\nat 35 close\n");
@@ -168,12 +209,12 @@ TEST_F(Headless, NoEventsAfterDestroyAndThePictureIsKept) {
   ASSERT_TRUE(platform_->PresentedImage());
   EXPECT_EQ(platform_->PresentedImage()->at(5, 5), MakePixel(9, 9, 9));
   window_.reset();
-  EXPECT_TRUE(platform_->CreateWindow(WindowSpec{"again", 8, 8}));
+  EXPECT_TRUE(platform_->CreateWindow(WindowSetup{"again", 8, 8}));
 }
 
 TEST_F(Headless, OneWindowAtATime) {
   Start("");
-  EXPECT_FALSE(platform_->CreateWindow(WindowSpec{}));
+  EXPECT_FALSE(platform_->CreateWindow(WindowSetup{}));
   EXPECT_EQ(platform_->WindowTitle(), "GAME");
 }
 

@@ -99,6 +99,74 @@ TEST(InputScript, EqualTimesAndLeapDay) {
   EXPECT_EQ(script.entries.size(), 2u);
 }
 
+TEST(InputScript, RecordedEntriesNameTheirServicingAndSingleEvents) {
+  InputScript script = Parse(
+      "at 5 service 3 down space\n"
+      "at 5 service 4 char 32\n"
+      "at 7 service 4 up space\n"
+      "at 9 service 10 down shift\n"
+      "at 9 service 10 down ctrl\n"
+      "at 9 service 11 down #\n"
+      "at 9 service 11 down 0x2c\n"
+      "at 9 service 11 up a\n"
+      "at 12 scroll v page-forward\n"
+      "at 12 scroll h thumb 7\n"
+      "at 15 service 20 close\n");
+  ASSERT_EQ(script.entries.size(), 11u);
+  const auto& e = script.entries;
+  EXPECT_EQ(e[0].kind, Kind::KeyDown);
+  EXPECT_EQ(e[0].service, 3);
+  EXPECT_EQ(e[0].code, vk::Space);
+  EXPECT_EQ(e[1].kind, Kind::Char);
+  EXPECT_EQ(e[1].code, 32);
+  EXPECT_EQ(e[2].kind, Kind::KeyUp);
+  EXPECT_EQ(e[2].timeMs, 7);
+  EXPECT_EQ(e[3].code, vk::Shift);
+  EXPECT_EQ(e[4].code, vk::Control);
+  EXPECT_EQ(e[5].code, '3');
+  EXPECT_EQ(e[6].code, 0x2C);
+  EXPECT_EQ(e[7].code, 'A');
+  EXPECT_EQ(e[8].kind, Kind::Scroll);
+  EXPECT_EQ(e[8].service, 0);  // a plain entry among recorded ones
+  EXPECT_EQ(e[8].axis, 1);
+  EXPECT_EQ(e[8].action, ScrollAction::PageForward);
+  EXPECT_EQ(e[9].axis, 0);
+  EXPECT_EQ(e[9].action, ScrollAction::Thumb);
+  EXPECT_EQ(e[9].code, 7);
+  EXPECT_EQ(e[10].kind, Kind::Close);
+  EXPECT_EQ(e[10].service, 20);
+}
+
+TEST(InputScript, EntryLinesReadBackAsTheSameEntries) {
+  const std::string lines[] = {
+      "at 0 key space",
+      "at 1 key shift+ctrl+home",
+      "at 2 service 7 down space",
+      "at 2 service 7 down shift",
+      "at 2 service 7 down ctrl",
+      "at 2 service 8 up =",
+      "at 2 service 8 down 0x60",
+      "at 3 service 9 char 0",
+      "at 3 service 9 char 255",
+      "at 4 doubleclick",
+      "at 5 resize 320 200",
+      "at 6 service 10 menu copy-text bomp-copy-0001.txt",
+      "at 6 service 10 menu copy-image bomp-copy-0002.png",
+      "at 7 service 11 shot bomp-0001.png",
+      "at 8 scroll v line-back",
+      "at 8 scroll h thumb 12",
+      "at 9 text ab c",
+      "at 10 service 12 close",
+  };
+  for (const std::string& line : lines) {
+    InputScript script = Parse(line + "\n");
+    ASSERT_EQ(script.entries.size(), 1u) << line;
+    EXPECT_EQ(EntryLine(script.entries[0]), line);
+  }
+  EXPECT_EQ(ClockLine(LocalTime{2026, 2, 3, 4, 5, 6}), "clock 2026-02-03 04:05:06");
+  EXPECT_EQ(Parse(ClockLine(LocalTime{2026, 2, 3, 4, 5, 6}) + "\n").clock.minute, 5);
+}
+
 struct BadLine {
   const char* text;
   const char* message;
@@ -166,7 +234,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"at 0 close\nclock 2026-01-01 00:00:00\n",
                 "play.txt:2: the clock line must come before the first entry"},
         BadLine{"clock 2026-01-01 00:00:00\nclock 2026-01-01 00:00:00\n",
-                "play.txt:2: a second clock line"}));
+                "play.txt:2: a second clock line"},
+        BadLine{"at 1 service 0 close\n",
+                "play.txt:1: service needs the number of a window servicing (1 or more)"},
+        BadLine{"at 1 service close\n",
+                "play.txt:1: service needs the number of a window servicing (1 or more)"},
+        BadLine{"at 1 service 4\n",
+                "play.txt:1: 'at MS' must be followed by what happens (key, text, doubleclick, "
+                "resize, menu, shot, close)"},
+        BadLine{"at 1 service 9 close\nat 2 service 8 close\n",
+                "play.txt:2: the servicing 8 is before the previous entry's 9"},
+        BadLine{"at 1 down\n", "play.txt:1: down needs a key"},
+        BadLine{"at 1 up shift+a\n", "play.txt:1: unknown key 'shift+a'"},
+        BadLine{"at 1 down 0x100\n", "play.txt:1: unknown key '0x100'"},
+        BadLine{"at 1 char 256\n", "play.txt:1: char needs a byte code from 0 to 255"},
+        BadLine{"at 1 char a\n", "play.txt:1: char needs a byte code from 0 to 255"},
+        BadLine{"at 1 scroll x line-back\n", "play.txt:1: scroll needs the bar, h or v"},
+        BadLine{"at 1 scroll v up\n",
+                "play.txt:1: scroll needs line-back, line-forward, page-back, page-forward or "
+                "thumb N"},
+        BadLine{"at 1 scroll v thumb\n", "play.txt:1: scroll thumb needs a position in cells"}));
 
 TEST(InputScript, LoadNamesTheUnreadableFile) {
   InputScript script;

@@ -13,7 +13,7 @@
 namespace bomp::test {
 
 struct FakeWindowLog {
-  platform::WindowSpec spec;
+  platform::WindowSetup setup;
   const platform::Image* presented = nullptr;
   int presents = 0;
   platform::ScrollBars bars;
@@ -64,10 +64,10 @@ class FakePlatform : public platform::Platform {
   std::optional<platform::Image> clipboardImage;
   std::vector<ShownBox> boxes;
 
-  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec& spec) override {
+  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSetup& setup) override {
     if (refuseWindow) return nullptr;
     window = FakeWindowLog{};
-    window.spec = spec;
+    window.setup = setup;
     return std::make_unique<FakeWindow>(&window);
   }
   bool SetClipboardText(const std::string& utf8) override {

@@ -42,9 +42,9 @@ Event Simple(Event::Type type, int code = 0) {
 class ScreenWindowTest : public ScreenTest {};
 
 TEST_F(ScreenWindowTest, AFreshWindowIsBlackWithoutScrollBars) {
-  EXPECT_EQ(host.window.spec.title, "BOMP");
-  EXPECT_EQ(host.window.spec.clientWidth, 640);
-  EXPECT_EQ(host.window.spec.clientHeight, 432);
+  EXPECT_EQ(host.window.setup.title, "BOMP");
+  EXPECT_EQ(host.window.setup.clientWidth, 640);
+  EXPECT_EQ(host.window.setup.clientHeight, 432);
   EXPECT_TRUE(SameImage(window->shown, Image(640, 432, kBlack)));
   EXPECT_TRUE(SameImage(window->backing, Image(640, 432, kBlack)));
   EXPECT_EQ(host.window.presented, &window->shown);

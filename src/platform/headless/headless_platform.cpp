@@ -46,14 +46,14 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform(InputScript script) {
   return std::make_unique<HeadlessPlatform>(std::move(script));
 }
 
-std::unique_ptr<Window> HeadlessPlatform::CreateWindow(const WindowSpec& spec) {
+std::unique_ptr<Window> HeadlessPlatform::CreateWindow(const WindowSetup& setup) {
   SettlePendingCopy();
-  if (window_ || spec.clientWidth < 1 || spec.clientHeight < 1) return nullptr;
+  if (window_ || setup.clientWidth < 1 || setup.clientHeight < 1) return nullptr;
   auto window = std::make_unique<HeadlessWindow>(this);
   window_ = window.get();
-  title_ = spec.title;
-  maxWidth_ = clientWidth_ = spec.clientWidth;
-  maxHeight_ = clientHeight_ = spec.clientHeight;
+  title_ = setup.title;
+  maxWidth_ = clientWidth_ = setup.clientWidth;
+  maxHeight_ = clientHeight_ = setup.clientHeight;
   presented_ = nullptr;
   scrollBars_ = ScrollBars{};
   caret_ = CaretState{};
@@ -76,17 +76,26 @@ void HeadlessPlatform::WindowGone() {
 
 bool HeadlessPlatform::NextEvent(Event& event, bool wait) {
   SettlePendingCopy();
+  if (wait) {
+    services_.Wait();
+  } else {
+    services_.Poll();
+  }
   while (window_) {
     if (TakeQueued(event)) return true;
-    if (nextEntry_ == script_.entries.size()) return false;
+    if (nextEntry_ == script_.entries.size()) break;
     const InputEntry& entry = script_.entries[nextEntry_];
-    if (entry.timeMs > now_) {
-      if (!wait) return false;
-      now_ = entry.timeMs;
+    const bool due = entry.service > 0 ? entry.service <= services_.Count() : entry.timeMs <= now_;
+    if (!due) {
+      if (!wait) break;
+      // Nothing can happen before the next entry: skip ahead to it.
+      if (entry.service > 0) services_.SkipTo(entry.service);
+      now_ = std::max(now_, entry.timeMs);
     }
     ++nextEntry_;
     Expand(entry);
   }
+  if (!wait) services_.PollFoundNothing();
   return false;
 }
 
@@ -153,6 +162,13 @@ void HeadlessPlatform::Expand(const InputEntry& entry) {
       break;
     case InputEntry::Kind::Close:
       Push(Type::Close);
+      break;
+    case InputEntry::Kind::KeyDown: Push(Type::KeyDown, entry.code); break;
+    case InputEntry::Kind::KeyUp: Push(Type::KeyUp, entry.code); break;
+    case InputEntry::Kind::Char: Push(Type::Char, entry.code); break;
+    case InputEntry::Kind::Scroll:
+      Push(Type::Scroll, entry.axis, entry.code);
+      queue_.back().event.action = entry.action;
       break;
   }
 }

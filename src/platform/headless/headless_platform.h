@@ -12,7 +12,12 @@
 // as Close; the menu entries as Command 103 / 104, after which the clipboard
 // data that the command set is saved to the entry's file. A shot saves what
 // the client area shows. When a wait would block and no entry is left,
-// WaitEvent returns false.
+// WaitEvent returns false. The single-event entries of recorded scripts
+// (down, up, char, scroll) give just their event.
+//
+// The backend counts the window servicings (service_count.h); an entry that
+// names its servicing is delivered there, and a wait that would block skips
+// ahead to it.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +29,7 @@
 
 #include "platform/input_script.h"
 #include "platform/platform.h"
+#include "platform/service_count.h"
 
 namespace bomp::platform {
 
@@ -48,7 +54,7 @@ class HeadlessPlatform : public Platform {
   HeadlessPlatform(const HeadlessPlatform&) = delete;
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override;
+  std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override;
   bool SetClipboardText(const std::string& utf8) override;
   bool SetClipboardImage(const Image& image) override;
   void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,
@@ -78,6 +84,8 @@ class HeadlessPlatform : public Platform {
   const std::string& WindowTitle() const { return title_; }
   bool WindowExists() const { return window_ != nullptr; }
   std::size_t EntriesLeft() const { return script_.entries.size() - nextEntry_; }
+  // The window servicings so far (service_count.h).
+  std::int64_t ServiceCount() const { return services_.Count(); }
   // Shots and copies that could not be saved (each also told on stderr).
   int FailedOutputs() const { return failedOutputs_; }
 
@@ -103,6 +111,7 @@ class HeadlessPlatform : public Platform {
   InputScript script_;
   std::size_t nextEntry_ = 0;
   std::int64_t now_ = 0;
+  ServiceCounter services_;
   std::deque<QueuedEvent> queue_;
   const InputEntry* pendingCopy_ = nullptr;
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/qt/desktop_timing.h"
+#include "platform/qt/paced_sleep.h"
 #include "platform/qt/desktop_window.h"
 #include "platform/system_clock.h"
 
@@ -39,7 +41,7 @@ void StartupFatalHandler(QtMsgType type, const QMessageLogContext& context, cons
 
 class DesktopPlatform : public Platform {
  public:
-  DesktopPlatform(int& argc, char** argv) {
+  DesktopPlatform(int& argc, char** argv, DesktopOptions options) : options_(std::move(options)) {
     if (!QApplication::instance()) {
       // Whole device pixels per image pixel on HiDPI screens.
       QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -51,9 +53,10 @@ class DesktopPlatform : public Platform {
     }
   }
 
-  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override {
-    if (spec.clientWidth < 1 || spec.clientHeight < 1) return nullptr;
-    auto window = std::make_unique<DesktopWindow>(spec);
+  std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override {
+    if (setup.clientWidth < 1 || setup.clientHeight < 1) return nullptr;
+    auto window = std::make_unique<DesktopWindow>(
+        setup, DesktopWindowOptions{options_.zoom, options_.onShot});
     window_ = window->Widget();
     return window;
   }
@@ -95,9 +98,14 @@ class DesktopPlatform : public Platform {
   void Beep() override { QApplication::beep(); }
   LocalTime Now() override { return LocalNow(); }
   std::int64_t MonotonicMs() override { return MonotonicNowMs(); }
-  void Sleep(std::uint32_t ms) override { SleepMonotonic(ms); }
+  void Sleep(std::uint32_t ms) override {
+    NotePause();
+    pauses_.Sleep(ms);
+  }
 
  private:
+  DesktopOptions options_;
+  PacedSleep pauses_;
   std::unique_ptr<QApplication> app_;
   QPointer<QWidget> window_;  // owner of the message boxes while it exists
 };
@@ -112,14 +120,14 @@ bool HaveDisplay() {
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeDesktopPlatform(int& argc, char** argv) {
+std::unique_ptr<Platform> MakeDesktopPlatform(int& argc, char** argv, DesktopOptions options) {
   if (!QApplication::instance() && !HaveDisplay()) {
     std::fputs("bomp: there is no display to open the window on (DISPLAY is not set); "
                "for a run without one use: bomp --headless --input FILE\n",
                stderr);
     return nullptr;
   }
-  return std::make_unique<DesktopPlatform>(argc, argv);
+  return std::make_unique<DesktopPlatform>(argc, argv, std::move(options));
 }
 
 }  // namespace bomp::platform

@@ -8,8 +8,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 
+#include "platform/program_icon.h"
+#include "platform/qt/desktop_timing.h"
 #include "platform/qt/key_translation.h"
 
 namespace bomp::platform {
@@ -17,6 +25,8 @@ namespace {
 
 // The display's pace: the window is repainted at most this often.
 constexpr int kFrameMs = 16;
+// Polls read the display at most this often.
+constexpr qint64 kDisplayReadNs = 1000000;
 // The blink of the text caret (the original platform's default).
 constexpr int kCaretBlinkMs = 530;
 
@@ -27,6 +37,25 @@ int ButtonNumber(Qt::MouseButton button) {
     case Qt::MiddleButton: return 3;
     default: return 0;
   }
+}
+
+QImage ToQImage(const Image& image) {
+  QImage copy(image.width, image.height, QImage::Format_RGB32);
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(copy.scanLine(y), image.row(y), static_cast<std::size_t>(image.width) * 4);
+  }
+  return copy;
+}
+
+QIcon ProgramQIcon() {
+  QIcon icon;
+  for (int size : {16, 32}) icon.addPixmap(QPixmap::fromImage(ToQImage(ProgramIcon(size))));
+  return icon;
+}
+
+bool FileExists(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -43,21 +72,23 @@ ImageView::ImageView(DesktopWindow* owner, QWidget* parent) : QWidget(parent), o
 
 void ImageView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  owner_->PaintView(painter, event->rect());
+  owner_->PaintView(painter, event->rect(), /*withCaret=*/true);
+  owner_->NotePainted(event->region());
+  if (owner_->image_) NoteFirstFrame();
 }
 
 void ImageView::resizeEvent(QResizeEvent*) { owner_->ReportSize(); }
 
 void ImageView::mousePressEvent(QMouseEvent* event) {
   if (int button = ButtonNumber(event->button())) {
-    QPoint p = event->position().toPoint();
+    QPoint p = owner_->ToImage(event->position());
     owner_->Push(Event::Type::ButtonPress, button, p.x(), p.y());
   }
 }
 
 void ImageView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (int button = ButtonNumber(event->button())) {
-    QPoint p = event->position().toPoint();
+    QPoint p = owner_->ToImage(event->position());
     owner_->Push(Event::Type::DoubleClick, button, p.x(), p.y());
   }
 }
@@ -76,6 +107,7 @@ FrameWidget::FrameWidget(DesktopWindow* owner) : owner_(owner) {
 }
 
 void FrameWidget::keyPressEvent(QKeyEvent* event) {
+  if (owner_->HandleBackendKey(event)) return;
   TranslatedPress press = TranslateKeyPress(event->key(), event->modifiers(), event->text());
   if (!press.deliver) {
     QWidget::keyPressEvent(event);
@@ -87,6 +119,7 @@ void FrameWidget::keyPressEvent(QKeyEvent* event) {
 
 void FrameWidget::keyReleaseEvent(QKeyEvent* event) {
   if (event->isAutoRepeat()) return;  // a held key repeats its press only
+  if (event->key() == Qt::Key_F12) return;  // the shot key is the backend's
   int vk = VirtualKeyForQtKey(event->key(), event->modifiers());
   // Shift and Ctrl are always let go, so that the held modifiers never stick.
   bool system = (event->modifiers() & Qt::AltModifier) || event->key() == Qt::Key_Alt;
@@ -104,7 +137,8 @@ void FrameWidget::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant FrameWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
   if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle) {
-    return QRect(owner_->view_->mapTo(this, owner_->caret_.topLeft()), owner_->caret_.size());
+    QRect caret = owner_->CaretRect();
+    return QRect(owner_->view_->mapTo(this, caret.topLeft()), caret.size());
   }
   if (query == Qt::ImEnabled) return true;
   return QWidget::inputMethodQuery(query);
@@ -130,9 +164,12 @@ bool FrameWidget::focusNextPrevChild(bool) { return false; }
 
 // ------------------------------------------------------------ DesktopWindow
 
-DesktopWindow::DesktopWindow(const WindowSpec& spec) {
+DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions options)
+    : imageSize_(setup.clientWidth, setup.clientHeight), options_(std::move(options)) {
+  options_.zoom = std::clamp(options_.zoom, 1, 4);
   frame_ = new FrameWidget(this);
-  frame_->setWindowTitle(QString::fromStdString(spec.title));
+  frame_->setWindowTitle(QString::fromStdString(setup.title));
+  frame_->setWindowIcon(ProgramQIcon());
   auto* layout = new QGridLayout(frame_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -161,15 +198,16 @@ DesktopWindow::DesktopWindow(const WindowSpec& spec) {
 
   repaintTimer_.setSingleShot(true);
   repaintTimer_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&repaintTimer_, &QTimer::timeout, view_, [this] { view_->update(); });
+  QObject::connect(&repaintTimer_, &QTimer::timeout, view_, [this] { UpdateChanged(); });
   caretTimer_.setInterval(kCaretBlinkMs);
   QObject::connect(&caretTimer_, &QTimer::timeout, view_, [this] { ToggleCaret(); });
   sinceRepaint_.start();
 
   // The client area shows the whole surface and can never be made larger;
   // the outer window stands at the screen's top-left.
-  frame_->setMaximumSize(spec.clientWidth, spec.clientHeight);
-  frame_->resize(spec.clientWidth, spec.clientHeight);
+  const QSize full = imageSize_ * options_.zoom;
+  frame_->setMaximumSize(full);
+  frame_->resize(full);
   frame_->move(0, 0);
   frame_->show();
   frame_->activateWindow();
@@ -210,9 +248,11 @@ void DesktopWindow::Push(Event::Type type, int code, int x, int y) {
 
 void DesktopWindow::ReportSize() {
   if (!frame_ || !view_ || settingBars_) return;
-  int kind = frame_->isMinimized() ? 1 : frame_->isMaximized() ? 2 : 0;
-  QSize client = kind == 1 ? QSize(0, 0) : view_->size();
-  QSize outer = kind == 1 ? QSize(0, 0) : frame_->size();
+  int kind = frame_->isMinimized() ? 1 : (frame_->isMaximized() || fullScreen_) ? 2 : 0;
+  // In image pixels; in fullscreen the whole image is shown.
+  const int zoom = options_.zoom;
+  QSize client = kind == 1 ? QSize(0, 0) : fullScreen_ ? imageSize_ : view_->size() / zoom;
+  QSize outer = kind == 1 ? QSize(0, 0) : fullScreen_ ? imageSize_ : frame_->size() / zoom;
   if (kind == lastSizeKind_ && client == lastClient_ && outer == lastOuter_) return;
   lastSizeKind_ = kind;
   lastClient_ = client;
@@ -262,11 +302,19 @@ bool DesktopWindow::TakeQueued(Event& event) {
 bool DesktopWindow::PollEvent(Event& event) {
   if (!frame_) return false;
   if (TakeQueued(event)) return true;
+  // The script services the window in bursts (a tick of the game asks some
+  // twenty times within a fraction of a millisecond); the display is read
+  // at most once a millisecond, which no player can tell.
+  if (sinceDisplayRead_.isValid() && sinceDisplayRead_.nsecsElapsed() < kDisplayReadNs) {
+    return false;
+  }
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  sinceDisplayRead_.start();
   return TakeQueued(event);
 }
 
 bool DesktopWindow::WaitEvent(Event& event) {
+  NoteWait();
   while (frame_ && queue_.empty()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
@@ -275,6 +323,7 @@ bool DesktopWindow::WaitEvent(Event& event) {
 
 void DesktopWindow::Present(const Image& image) {
   if (!frame_) return;
+  if (image_ != &image) repaintAll_ = true;
   image_ = &image;
   ScheduleRepaint();
 }
@@ -283,30 +332,209 @@ void DesktopWindow::ScheduleRepaint() {
   if (repaintTimer_.isActive()) return;
   qint64 since = sinceRepaint_.elapsed();
   if (since >= kFrameMs) {
-    view_->update();
+    UpdateChanged();
   } else {
     repaintTimer_.start(static_cast<int>(kFrameMs - since));
   }
 }
 
-void DesktopWindow::PaintView(QPainter& painter, const QRect& area) {
+void DesktopWindow::UpdateChanged() {
+  if (!view_) return;
   sinceRepaint_.restart();
+  if (!image_ || Scale() == 1) {
+    // Unscaled, copying the whole image costs no more than finding what changed.
+    repaintAll_ = true;
+    view_->update();
+    return;
+  }
+  view_->update(ChangedRegion());
+}
+
+QRegion DesktopWindow::ChangedRegion() {
+  if (!view_ || !image_) return QRegion();
+  const Image& now = *image_;
+  if (painted_.width != now.width || painted_.height != now.height) {
+    painted_ = Image(now.width, now.height);
+    repaintAll_ = true;
+  }
+  if (repaintAll_) {
+    repaintAll_ = false;
+    return QRegion(view_->rect());
+  }
+  // Only the bands of rows that differ from what the window was last seen
+  // to show, each as wide as its changes: a tick of the game moves a few
+  // small boxes.
+  constexpr int kBand = 8;
+  const std::size_t rowBytes = static_cast<std::size_t>(now.width) * sizeof(Pixel);
+  const int scale = Scale();
+  const QPoint origin = Origin();
+  QRegion changed;
+  for (int y0 = 0; y0 < now.height; y0 += kBand) {
+    const int y1 = std::min(y0 + kBand, now.height);
+    int left = now.width, right = -1;
+    for (int y = y0; y < y1; ++y) {
+      const Pixel* shown = now.row(y);
+      const Pixel* was = painted_.row(y);
+      if (std::memcmp(shown, was, rowBytes) == 0) continue;
+      int l = 0, r = now.width - 1;
+      while (shown[l] == was[l]) ++l;
+      while (shown[r] == was[r]) --r;
+      left = std::min(left, l);
+      right = std::max(right, r);
+    }
+    if (right >= 0) {
+      const QRect part(left, y0, right - left + 1, y1 - y0);
+      changed += QRect(origin + part.topLeft() * scale, part.size() * scale);
+    }
+  }
+  return changed;
+}
+
+void DesktopWindow::NotePainted(const QRegion& region) {
+  if (!image_ || painted_.width != image_->width || painted_.height != image_->height) return;
+  const int scale = Scale();
+  const QPoint origin = Origin();
+  const int w = image_->width, h = image_->height;
+  // The image pixels the paint covered whole, as the window shows them now.
+  auto up = [scale](int v) { return v >= 0 ? (v + scale - 1) / scale : -((-v) / scale); };
+  auto down = [scale](int v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
+  for (const QRect& r : region) {
+    const int x0 = std::max(0, up(r.left() - origin.x()));
+    const int x1 = std::min(w, down(r.right() + 1 - origin.x()));
+    const int y0 = std::max(0, up(r.top() - origin.y()));
+    const int y1 = std::min(h, down(r.bottom() + 1 - origin.y()));
+    for (int y = y0; y < y1 && x0 < x1; ++y) {
+      std::memcpy(painted_.row(y) + x0, image_->row(y) + x0,
+                  static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
+    }
+  }
+}
+
+int DesktopWindow::Scale() const {
+  if (!fullScreen_ || !view_) return options_.zoom;
+  int w = imageSize_.width(), h = imageSize_.height();
+  if (w < 1 || h < 1) return 1;
+  return std::max(1, std::min(view_->width() / w, view_->height() / h));
+}
+
+QPoint DesktopWindow::Origin() const {
+  if (!fullScreen_ || !view_) return QPoint(0, 0);
+  QSize shown = imageSize_ * Scale();
+  return QPoint((view_->width() - shown.width()) / 2, (view_->height() - shown.height()) / 2);
+}
+
+QPoint DesktopWindow::ToImage(const QPointF& p) const {
+  const int scale = Scale();
+  const QPoint origin = Origin();
+  auto down = [scale](double v) { return static_cast<int>(std::floor(v / scale)); };
+  return QPoint(down(p.x() - origin.x()), down(p.y() - origin.y()));
+}
+
+QRect DesktopWindow::CaretRect() const {
+  const int scale = Scale();
+  return QRect(Origin() + caret_.topLeft() * scale, caret_.size() * scale);
+}
+
+void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCaret) const {
   QRect shown;
   if (image_ && image_->width > 0 && image_->height > 0) {
     // The caller's pixels as they stand, without a copy: 0xFFRRGGBB is RGB32.
     QImage picture(reinterpret_cast<const uchar*>(image_->pixels.data()), image_->width,
                    image_->height, static_cast<qsizetype>(image_->width) * 4, QImage::Format_RGB32);
-    shown = QRect(0, 0, image_->width, image_->height);
+    const int scale = Scale();
+    const QPoint origin = Origin();
+    shown = QRect(origin, picture.size() * scale);
     QRect part = area & shown;
-    // Whole device pixels per image pixel, nearest neighbour (no smoothing hint).
-    if (!part.isEmpty()) painter.drawImage(part, picture, part);
+    if (!part.isEmpty()) {
+      // The image pixels that cover the part, and where they go.
+      int x0 = (part.left() - origin.x()) / scale;
+      int y0 = (part.top() - origin.y()) / scale;
+      int x1 = (part.right() - origin.x()) / scale + 1;
+      int y1 = (part.bottom() - origin.y()) / scale + 1;
+      QRect source(x0, y0, x1 - x0, y1 - y0);
+      QRect target(origin + source.topLeft() * scale, source.size() * scale);
+      // Whole pixels, nearest neighbour: no smoothing hint is set.
+      painter.save();
+      painter.setClipRect(part);
+      painter.drawImage(target, picture, source);
+      painter.restore();
+    }
   }
   QRegion rest = QRegion(area) - QRegion(shown);
   for (const QRect& r : rest) painter.fillRect(r, Qt::black);
-  if (caretShown_ && caretPhase_) {
+  if (withCaret && caretShown_ && caretPhase_) {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.fillRect(caret_ & area, Qt::white);
+    painter.fillRect(CaretRect() & area, Qt::white);
   }
+}
+
+QImage DesktopWindow::ShownPicture() const {
+  if (!view_) return QImage();
+  QImage picture(view_->size(), QImage::Format_RGB32);
+  QPainter painter(&picture);
+  PaintView(painter, picture.rect(), /*withCaret=*/false);
+  return picture;
+}
+
+std::string DesktopWindow::SaveShot() {
+  QImage picture = ShownPicture();
+  if (picture.isNull()) return {};
+  Image shot(picture.width(), picture.height());
+  for (int y = 0; y < shot.height; ++y) {
+    std::memcpy(shot.row(y), picture.constScanLine(y), static_cast<std::size_t>(shot.width) * 4);
+  }
+  // The next number after the last one used that names no file yet.
+  for (int n = lastShotNumber_ + 1; n <= 9999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "bomp-%04d.png", n);
+    if (FileExists(name)) continue;
+    lastShotNumber_ = n;
+    if (!SavePng(shot, name)) {
+      std::fprintf(stderr, "bomp: %s: the shot cannot be written\n", name);
+      return {};
+    }
+    if (options_.onShot) options_.onShot(name);
+    return name;
+  }
+  std::fputs("bomp: no free name bomp-0001.png .. bomp-9999.png for the shot\n", stderr);
+  return {};
+}
+
+void DesktopWindow::ToggleFullScreen() {
+  if (!frame_) return;
+  if (!fullScreen_) {
+    normalGeometry_ = frame_->geometry();
+    fullScreen_ = true;
+    frame_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    hbar_->hide();
+    vbar_->hide();
+    frame_->showFullScreen();
+  } else {
+    fullScreen_ = false;
+    frame_->setMaximumSize(imageSize_ * options_.zoom);
+    frame_->showNormal();
+    frame_->setGeometry(normalGeometry_);
+    // The bars come back as the caller last set them.
+    hbar_->setVisible(hbar_->maximum() > 0);
+    vbar_->setVisible(vbar_->maximum() > 0);
+  }
+  ReportSize();
+  repaintAll_ = true;
+  UpdateChanged();
+}
+
+bool DesktopWindow::HandleBackendKey(QKeyEvent* event) {
+  const int key = event->key();
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  if (alt && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if (!event->isAutoRepeat()) ToggleFullScreen();
+    return true;
+  }
+  if (key == Qt::Key_F12 && !alt) {
+    if (!event->isAutoRepeat()) SaveShot();
+    return true;
+  }
+  return false;
 }
 
 void DesktopWindow::SetScrollBars(const ScrollBars& bars) {
@@ -326,11 +554,9 @@ void DesktopWindow::SetScrollBars(const ScrollBars& bars) {
   ReportSize();
 }
 
-QRect DesktopWindow::CaretRect() const { return caret_; }
-
 void DesktopWindow::SetCaret(bool shown, int x, int y, int w, int h) {
   if (!frame_) return;
-  QRect old = caret_;
+  QRect old = CaretRect();
   caretShown_ = shown;
   caret_ = QRect(x, y, w, h);
   caretPhase_ = shown;
@@ -340,13 +566,13 @@ void DesktopWindow::SetCaret(bool shown, int x, int y, int w, int h) {
     caretTimer_.stop();
   }
   view_->update(old);
-  view_->update(caret_);
+  view_->update(CaretRect());
   if (shown) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
 void DesktopWindow::ToggleCaret() {
   caretPhase_ = !caretPhase_;
-  if (view_) view_->update(caret_);
+  if (view_) view_->update(CaretRect());
 }
 
 }  // namespace bomp::platform

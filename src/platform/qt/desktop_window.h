@@ -2,6 +2,13 @@
 // shows the presented image at its top-left, with two scroll bars that the
 // caller drives, a context menu standing in for the system menu, and the
 // translation of the toolkit's input events into platform Events.
+//
+// The picture is shown `zoom` times larger (nearest neighbour), and mouse
+// positions are mapped back to image pixels. Alt+Enter toggles fullscreen:
+// the image scaled by the largest whole factor that fits the screen, centred
+// on black; while it lasts the client area counts as the whole image. F12
+// saves what the client area shows as the next free bomp-NNNN.png in the
+// working directory. Neither key is delivered as an event.
 #pragma once
 
 #include <QElapsedTimer>
@@ -12,12 +19,20 @@
 #include <QTimer>
 #include <QWidget>
 #include <deque>
+#include <functional>
+#include <string>
 
 #include "platform/platform.h"
 
 namespace bomp::platform {
 
 class DesktopWindow;
+
+struct DesktopWindowOptions {
+  int zoom = 1;  // 1 to 4
+  // Told the file name of every shot F12 saved.
+  std::function<void(const std::string&)> onShot;
+};
 
 // The area that shows the image (the client area proper).
 class ImageView : public QWidget {
@@ -58,7 +73,7 @@ class FrameWidget : public QWidget {
 
 class DesktopWindow : public Window {
  public:
-  explicit DesktopWindow(const WindowSpec& spec);
+  explicit DesktopWindow(const WindowSetup& setup, DesktopWindowOptions options = {});
   ~DesktopWindow() override;
 
   void Present(const Image& image) override;
@@ -75,6 +90,23 @@ class DesktopWindow : public Window {
   QMenu* ContextMenu() const { return menu_; }
   QScrollBar* Bar(bool vertical) const { return vertical ? vbar_ : hbar_; }
 
+  // Fullscreen on or off (what Alt+Enter does).
+  void ToggleFullScreen();
+  bool IsFullScreen() const { return fullScreen_; }
+  // Device-independent pixels per image pixel, and where the image's
+  // pixel (0, 0) stands in the client area.
+  int Scale() const;
+  QPoint Origin() const;
+  // What the client area shows now, without the caret (what F12 saves).
+  QImage ShownPicture() const;
+  // Saves ShownPicture as the next free bomp-NNNN.png; its name, or empty
+  // when it could not be written.
+  std::string SaveShot();
+  // Where the presented image differs from what the window was last painted
+  // with, in client-area coordinates (all of it the first time and after a
+  // change of image); what a zoomed repaint covers.
+  QRegion ChangedRegion();
+
  private:
   friend class ImageView;
   friend class FrameWidget;
@@ -83,10 +115,14 @@ class DesktopWindow : public Window {
   void Push(Event::Type type, int code = 0, int x = 0, int y = 0);
   void ReportSize();
   void OnScrollAction(bool vertical, int action);
-  void PaintView(QPainter& painter, const QRect& area);
+  void PaintView(QPainter& painter, const QRect& area, bool withCaret) const;
+  QRect CaretRect() const;  // the caret in client-area coordinates
+  QPoint ToImage(const QPointF& p) const;
+  bool HandleBackendKey(QKeyEvent* event);
   void ScheduleRepaint();
+  void UpdateChanged();  // asks for a repaint of what changed since the last time
+  void NotePainted(const QRegion& region);
   void ToggleCaret();
-  QRect CaretRect() const;
   bool TakeQueued(Event& event);
 
   FrameWidget* frame_ = nullptr;
@@ -98,13 +134,21 @@ class DesktopWindow : public Window {
   const Image* image_ = nullptr;
   QTimer repaintTimer_;
   QElapsedTimer sinceRepaint_;
+  QElapsedTimer sinceDisplayRead_;  // invalid until the first poll
+  Image painted_;            // the image pixels as the window last painted them (zoomed)
+  bool repaintAll_ = true;
   QTimer caretTimer_;
   bool caretShown_ = false;
   bool caretPhase_ = false;
-  QRect caret_;
+  QRect caret_;  // in image pixels
   bool settingBars_ = false;
   int lastSizeKind_ = -1;
   QSize lastClient_, lastOuter_;
+  QSize imageSize_;  // the WindowSetup's client size
+  DesktopWindowOptions options_;
+  bool fullScreen_ = false;
+  QRect normalGeometry_;  // the window's place before fullscreen
+  int lastShotNumber_ = 0;
 };
 
 }  // namespace bomp::platform

@@ -1,0 +1,53 @@
+# What `cmake --install` puts where (GNU layout under the prefix):
+#   bin/bomp, bin/bomp-launch       the game and its launcher (the launcher
+#                                   starts it in $XDG_DATA_HOME/bomp)
+#   share/applications/bomp.desktop the desktop entry (runs bomp-launch)
+#   share/icons/hicolor/{16x16,32x32}/apps/bomp.png, .../scalable/apps/bomp.svg
+#   lib/bomp/libbomperrtext.so      the error-message library (errortexts/)
+#   etc/xdg/bomp/runtime.ini        names that library's directory (machine-wide
+#                                   settings; /etc/xdg/bomp with the prefix /usr)
+include(GNUInstallDirs)
+
+# The icon's files, drawn by the same code as the window icon.
+add_executable(write_icons src/tools/write_icons.cpp)
+target_link_libraries(write_icons PRIVATE bomp_core)
+set(BOMP_ICON_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons)
+add_custom_command(
+  OUTPUT ${BOMP_ICON_DIR}/16x16/bomp.png ${BOMP_ICON_DIR}/32x32/bomp.png ${BOMP_ICON_DIR}/bomp.svg
+  COMMAND write_icons ${BOMP_ICON_DIR}
+  DEPENDS write_icons
+  COMMENT "Drawing the program icon")
+add_custom_target(bomp_icons ALL DEPENDS
+  ${BOMP_ICON_DIR}/16x16/bomp.png ${BOMP_ICON_DIR}/32x32/bomp.png ${BOMP_ICON_DIR}/bomp.svg)
+
+set(BOMP_HICOLOR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+foreach(size 16x16 32x32)
+  install(FILES ${BOMP_ICON_DIR}/${size}/bomp.png DESTINATION ${BOMP_HICOLOR}/${size}/apps)
+endforeach()
+install(FILES ${BOMP_ICON_DIR}/bomp.svg DESTINATION ${BOMP_HICOLOR}/scalable/apps)
+install(FILES cmake/bomp.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The launcher finds bomp beside itself and the settings relative to it.
+file(RELATIVE_PATH BOMP_BIN_TO_SYSCONF ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_SYSCONFDIR})
+configure_file(cmake/bomp-launch.in ${CMAKE_CURRENT_BINARY_DIR}/bomp-launch @ONLY)
+install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/bomp-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The machine-wide settings naming the error-message library's directory,
+# written at install time so that they follow --prefix.
+if(TARGET bomperrtext)
+  set(BOMP_ERRTEXT_SUBDIR ${CMAKE_INSTALL_LIBDIR}/bomp)
+  set(BOMP_SETTINGS_SUBDIR ${CMAKE_INSTALL_SYSCONFDIR}/xdg/bomp)
+  install(CODE "
+    set(libdir \"${BOMP_ERRTEXT_SUBDIR}\")
+    if(NOT IS_ABSOLUTE \"\${libdir}\")
+      set(libdir \"\${CMAKE_INSTALL_PREFIX}/\${libdir}\")
+    endif()
+    set(settings \"${BOMP_SETTINGS_SUBDIR}\")
+    if(NOT IS_ABSOLUTE \"\${settings}\")
+      set(settings \"\${CMAKE_INSTALL_PREFIX}/\${settings}\")
+    endif()
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${settings}/runtime.ini\")
+    file(WRITE \"\$ENV{DESTDIR}\${settings}/runtime.ini\"
+         \"[Environment]\\nErrorTextDirectory=\${libdir}\\n\")
+  ")
+endif()

@@ -1,0 +1,48 @@
+#!/bin/bash
+# `cmake --install` of the build that made bomp puts the game, its launcher,
+# the desktop entry, the icons and the error-message library with the
+# settings that find it in their places; the launcher starts the game in
+# the per-user data directory, made on first use.
+# Usage: install_layout.sh PATH-TO-BOMP TESTS-DIR
+source "$(dirname "$0")/xsession.bash"
+need cmake identify nm
+build=$(dirname "$bomp")
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  fail "cmake --install failed: $(cat "$work/install.log")"
+
+for file in bin/bomp bin/bomp-launch share/applications/bomp.desktop \
+    share/icons/hicolor/16x16/apps/bomp.png share/icons/hicolor/32x32/apps/bomp.png \
+    share/icons/hicolor/scalable/apps/bomp.svg lib/bomp/libbomperrtext.so etc/xdg/bomp/runtime.ini; do
+  [ -s "$prefix/$file" ] || fail "not installed: $file"
+done
+[ -x "$prefix/bin/bomp-launch" ] || fail "bomp-launch cannot be run"
+for size in 16 32; do
+  got=$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/bomp.png")
+  [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
+done
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/bomp.svg" || fail "the scalable icon is no SVG"
+entry=$prefix/share/applications/bomp.desktop
+for line in '[Desktop Entry]' 'Type=Application' 'Exec=bomp-launch' 'Icon=bomp' 'Terminal=false'; do
+  grep -qxF "$line" "$entry" || fail "the desktop entry has no line '$line'"
+done
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "the desktop entry does not validate"
+fi
+grep -qx "ErrorTextDirectory=$prefix/lib/bomp" "$prefix/etc/xdg/bomp/runtime.ini" ||
+  fail "the settings do not name the library's directory: $(cat "$prefix/etc/xdg/bomp/runtime.ini")"
+nm -D --defined-only "$prefix/lib/bomp/libbomperrtext.so" | grep -qw BompErrorText ||
+  fail "the library has no entry point BompErrorText"
+echo "installed: bomp, bomp-launch, the desktop entry, the icons, the error-message library"
+
+# The launcher: a run in $XDG_DATA_HOME/bomp, or ~/.local/share/bomp.
+printf 'at 100 close\n' >"$work/close.txt"
+XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config "$prefix/bin/bomp-launch" \
+  --headless --input "$work/close.txt" || fail "bomp-launch failed"
+[ -f "$work/data/bomp/score" ] || fail "no score file in \$XDG_DATA_HOME/bomp: $(ls -R "$work/data")"
+env -u XDG_DATA_HOME HOME=$work/home XDG_CONFIG_HOME=$work/config "$prefix/bin/bomp-launch" \
+  --headless --input "$work/close.txt" || fail "bomp-launch without XDG_DATA_HOME failed"
+[ -f "$work/home/.local/share/bomp/score" ] || fail "no score file in ~/.local/share/bomp"
+XDG_DATA_HOME=$work/data "$prefix/bin/bomp-launch" --version | grep -q '^bomp ' || fail "the launcher does not pass the options on"
+echo "bomp-launch: the game runs in the per-user data directory"
+echo PASS

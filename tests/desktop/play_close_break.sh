@@ -1,0 +1,73 @@
+#!/bin/bash
+# Ways out of the game in a real window: closing it through the window
+# manager at the title, during a play and on the results screen ends the
+# process with exit code 0 within a second and leaves the score file whole;
+# Ctrl+C during a play shows the interrupted prompt (read back through the
+# context menu's text copy), and a key then ends the process with code 0.
+# Usage: play_close_break.sh PATH-TO-BOMP TESTS-DIR
+source "$(dirname "$0")/xsession.bash"
+need xclip
+start_x
+
+# A whole score file: lines of three numbers, each with CR LF, then one
+# byte 26 (the first file the game makes has one line, a table ten); with a
+# count given, that many lines.
+score_whole() {
+  local file=$1/score want=${2:-} lines good
+  [ -f "$file" ] || return 1
+  [ "$(tail -c 1 "$file" | od -An -tu1 | tr -d ' ')" = 26 ] || return 1
+  lines=$(head -c -1 "$file" | tr -cd '\n' | wc -c)
+  good=$(head -c -1 "$file" | grep -c -E $'^[0-9]+,[0-9]+,[0-9]+\r$')
+  [ "$lines" -ge 1 ] && [ "$good" = "$lines" ] && [ -z "$want" -o "$lines" = "$want" ] &&
+    [ "$(head -c -1 "$file" | tail -c 1 | od -An -tu1 | tr -d ' ')" = 10 ]
+}
+
+close_now() {  # close_now WHERE DIR [LINES]: through the window manager, then check the end
+  local where=$1 dir=$2 want_lines=${3:-}
+  xdotool key --clearmodifiers alt+F4
+  wait_exit 2 || fail "$where: bomp still runs 2 s after the close"
+  [ "$exit_code" = 0 ] || fail "$where: exit code $exit_code"
+  [ "$exit_ms" -le 1000 ] || fail "$where: the exit took $exit_ms ms"
+  score_whole "$dir" $want_lines || fail "$where: the score file is not whole: $(cat -A "$dir/score")"
+  echo "closed $where: exit code 0 after $exit_ms ms, the score file whole"
+}
+
+start_bomp "$work/title"
+close_now "at the title" "$work/title"
+
+start_bomp "$work/play"
+type_keys space
+sleep 2
+close_now "during a play" "$work/play"
+
+# Ctrl+C during a play.
+start_bomp "$work/break"
+type_keys space
+sleep 2
+type_keys ctrl+c
+sleep 0.5
+kill -0 "$bomp_pid" 2>/dev/null || fail "Ctrl+C ended the run without the prompt"
+xdotool mousemove --window "$window" 320 216 click 3
+sleep 0.4
+xdotool key y
+sleep 0.2
+xdotool key t
+sleep 0.4
+timeout 5 xclip -o -selection clipboard >"$work/prompt.txt" || fail "no text on the clipboard"
+grep -q "中断しました" "$work/prompt.txt" || fail "no interrupted prompt: $(cat "$work/prompt.txt")"
+grep -q "任意のキーを押してください" "$work/prompt.txt" || fail "no key prompt: $(cat "$work/prompt.txt")"
+echo "Ctrl+C: $(tr -s '\r\n' ' ' <"$work/prompt.txt")"
+type_keys x
+wait_exit 2 || fail "Ctrl+C: bomp still runs 2 s after the key"
+[ "$exit_code" = 0 ] || fail "Ctrl+C: exit code $exit_code"
+score_whole "$work/break" || fail "Ctrl+C: the score file is not whole"
+echo "Ctrl+C: a key ended the process with exit code 0 after $exit_ms ms"
+
+# On the results screen, after a whole play.
+start_bomp "$work/results"
+type_keys space
+wait_log "$work/results" "pauses 2999" 45 || fail "the play did not end"
+type_keys Return
+sleep 1
+close_now "on the results screen" "$work/results" 10
+echo PASS
