@@ -122,3 +122,13 @@ expect_record() {
 
 # same_tree A B: the two directories hold the same names and bytes.
 same_tree() { diff -r "$1" "$2" >/dev/null 2>&1; }
+
+# run_as_nobody DIR CONFIG: a headless run of DIR/input.txt in DIR as nobody,
+# with its settings in CONFIG; output to $work/out.txt; fails the test unless
+# it exits with 0.
+run_as_nobody() {
+  local code
+  (cd "$1" && XDG_CONFIG_HOME="$2" as_nobody "$bomp" --headless --input input.txt) >"$work/out.txt" 2>&1
+  code=$?
+  [ "$code" = 0 ] || fail "the run as nobody in $1: exit code $code: $(cat "$work/out.txt")"
+}

@@ -6,47 +6,23 @@
 # through the window manager. Passes when the process lived the whole time,
 # exited with code 0 after the close, raised no run-time error and left a
 # complete score file, and its resident size at the end is within 4 MiB of
-# the size one minute in (the window title is the executable's name). Not part of the test suite (it takes an hour).
+# the size one minute in. The window is found by its title, the executable's
+# name. Not part of the test suite (it takes an hour).
 #
 #   tests/reliability/long_desktop.sh PATH-TO-BOMP [SECONDS]   (default 3600)
 set -u
-bomp=$(realpath "$1")
 seconds=${2:-3600}
 here=$(dirname "$(realpath "$0")")
 source "$here/lib.sh"
-for tool in Xvfb openbox xdotool xprop; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
-make_work_dir
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The desktop tests' X session: Xvfb with openbox, bomp in it (sets bomp,
+# work, fail, start_x, start_bomp with bomp_pid and window).
+source "$here/../desktop/xsession.bash" "$1" "$here/.."
+start_x
 
-display=
-for n in $(seq 60 89); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=$n; break; }
-done
-[ -n "$display" ] || fail "no free display number"
-export DISPLAY=:$display
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
-
-score_table 0 0 0 >"$work/score"
-(cd "$work" && XDG_CONFIG_HOME="$work/config" exec "$bomp") >"$work/bomp.log" 2>&1 &
-bomp_pid=$!
-pids+=($bomp_pid)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$(basename "$bomp")$" | head -n 1)
-[ -n "$window" ] || fail "no window appeared: $(cat "$work/bomp.log")"
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+game=$work/game
+mkdir -p "$game"
+score_table 0 0 0 >"$game/score"
+start_bomp "$game"
 
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$bomp_pid/status" 2>/dev/null; }
 start=$(date +%s)
@@ -55,7 +31,7 @@ next_sample=$start
 keys=0 samples=() minute_rss=
 echo "running $seconds s from $(date -u +%H:%M:%S) UTC; RSS samples in KiB:"
 while (($(date +%s) < end)); do
-  kill -0 "$bomp_pid" 2>/dev/null || fail "bomp ended by itself after $(($(date +%s) - start)) s: $(cat "$work/bomp.log")"
+  kill -0 "$bomp_pid" 2>/dev/null || fail "bomp ended by itself after $(($(date +%s) - start)) s: $(tail -n 20 "$game/bomp.log")"
   case $((RANDOM % 10)) in
     0) key=Return ;;
     1) key=a ;;
@@ -82,11 +58,11 @@ for _ in $(seq 200); do kill -0 "$bomp_pid" 2>/dev/null || break; sleep 0.05; do
 kill -0 "$bomp_pid" 2>/dev/null && fail "bomp still runs 10 s after the close"
 wait "$bomp_pid"
 code=$?
-echo "ran $ran s, $keys keys; RSS ${samples[0]} KiB at the start, ${minute_rss:-?} KiB after a minute, $last_rss KiB at the end, $max_rss KiB at most; exit code $code; table $(first_line "$work/score")"
-[ "$code" = 0 ] || fail "exit code $code: $(cat "$work/bomp.log")"
-[ -e "$work/config/bomp/runtime.ini" ] && fail "a run-time error: $(cat "$work/config/bomp/runtime.ini")"
-is_complete_table "$work/score" || fail "the score file is not a complete table"
-[ "$(first_line "$work/score")" != 0,0,0 ] || fail "no play reached its results"
+echo "ran $ran s, $keys keys; RSS ${samples[0]} KiB at the start, ${minute_rss:-?} KiB after a minute, $last_rss KiB at the end, $max_rss KiB at most; exit code $code; table $(first_line "$game/score")"
+[ "$code" = 0 ] || fail "exit code $code: $(tail -n 20 "$game/bomp.log")"
+[ -e "$game/config/bomp/runtime.ini" ] && fail "a run-time error: $(cat "$game/config/bomp/runtime.ini")"
+is_complete_table "$game/score" || fail "the score file is not a complete table"
+[ "$(first_line "$game/score")" != 0,0,0 ] || fail "no play reached its results"
 if [ -n "$minute_rss" ]; then
   ((last_rss <= minute_rss + 4096)) || fail "RSS grew from $minute_rss KiB to $last_rss KiB"
 fi

@@ -36,10 +36,7 @@ chmod 000 "$game/score"  # root's, and no one else may read it
 play_script 1 >"$game/input.txt"
 chown nobody:nogroup "$game" "$work/config"
 cp -a "$game" "$work/unreadable-before"
-(cd "$game" && XDG_CONFIG_HOME="$work/config" as_nobody "$bomp" --headless --input input.txt) \
-  >"$work/out.txt" 2>&1
-status=$?
-[ "$status" = 0 ] || fail "score unreadable: exit code $status: $(cat "$work/out.txt")"
+run_as_nobody "$game" "$work/config"
 expect_record "$work/config" CODE 75 "score unreadable"
 expect_record "$work/config" LINE 112 "score unreadable"
 expect_record "$work/config" APIERR 5 "score unreadable"

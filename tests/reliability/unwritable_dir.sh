@@ -19,10 +19,7 @@ chown nobody:nogroup "$game/score" "$work/config"
 chmod 755 "$game"  # root's: nobody may read and enter it, not write
 cp -a "$game" "$work/before"
 
-(cd "$game" && XDG_CONFIG_HOME="$work/config" as_nobody "$bomp" --headless --input input.txt) \
-  >"$work/out.txt" 2>&1
-code=$?
-[ "$code" = 0 ] || fail "exit code $code: $(cat "$work/out.txt")"
+run_as_nobody "$game" "$work/config"
 expect_record "$work/config" CODE 75 "unwritable directory"
 expect_record "$work/config" LINE 123 "unwritable directory"
 expect_record "$work/config" FUNC 32 "unwritable directory"
