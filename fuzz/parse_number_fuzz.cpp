@@ -1,8 +1,7 @@
 // ParseNumber over arbitrary text: it never reads past its text, leaves the
 // floating-point flags as it found them, and a number it gives is finite and
-// within the range of its class.
+// stays finite rounded to its class (single or double).
 #include <cfenv>
-#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   data::ResetFloatEnvironment();
   if (!parsed) return 0;
 
+  // The value is formed in extended precision; it fits its class when it
+  // stays finite once rounded to it (1.7976931348623158D308 lies a little
+  // above the largest double and still rounds to it).
   const long double v = parsed->value;
   fuzz::Check(std::isfinite(v), "a parsed number is finite");
-  const long double limit = parsed->numberClass == data::NumberClass::Single ? FLT_MAX : DBL_MAX;
-  fuzz::Check(std::fabs(v) <= limit, "a parsed number fits its class");
+  const bool fits = parsed->numberClass == data::NumberClass::Single ? std::isfinite(static_cast<float>(v))
+                                                                     : std::isfinite(static_cast<double>(v));
+  data::ResetFloatEnvironment();
+  fuzz::Check(fits, "a parsed number rounded to its class is finite");
   return 0;
 }
