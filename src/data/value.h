@@ -59,6 +59,7 @@ class Single {
  public:
   constexpr Single() = default;
   constexpr explicit Single(float value) : value_(value) {}
+  constexpr Single(const Single&) = default;
 
   // The store: narrows to single precision, then CheckFloatResult.
   Single& operator=(Value value);
