@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 namespace bomp::platform {
 namespace {
@@ -57,6 +60,32 @@ std::string TemporaryName(const std::string& target, unsigned attempt) {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return directory + "." + base + ".writing-" + std::to_string(::getpid()) + "-" +
          std::to_string(static_cast<unsigned long>(now.tv_nsec) ^ attempt) + ".tmp";
+}
+
+// Temporaries that writers of `target` left behind when they died before
+// finishing (killed, or the machine went down) are removed when a new write
+// of the same target begins. One whose writer still runs is left alone; a
+// writer's number that a live process has taken since only keeps the file.
+void RemoveLeftoverTemporaries(const std::string& target) {
+  std::string prefix(1, '.');
+  prefix.append(target, target.rfind('/') + 1).append(".writing-");
+  DIR* directory = ::opendir(DirectoryOf(target).c_str());
+  if (!directory) return;
+  while (const dirent* entry = ::readdir(directory)) {
+    std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+    std::string_view writer = name.substr(prefix.size());
+    writer = writer.substr(0, writer.find('-'));
+    if (writer.empty() || writer.size() > 9 ||
+        writer.find_first_not_of("0123456789") != std::string_view::npos) {
+      continue;
+    }
+    const pid_t pid = static_cast<pid_t>(std::strtol(std::string(writer).c_str(), nullptr, 10));
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(::dirfd(directory), entry->d_name, 0);
+  }
+  ::closedir(directory);
 }
 
 // The file a write to `path` really replaces: a symbolic link is followed.
@@ -187,6 +216,7 @@ SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement&
   } else if (errno != ENOENT) {
     return LastError(IoKind::Open);
   }
+  RemoveLeftoverTemporaries(target);
 
   int fd = -1;
   std::string temporary;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "file_fixture.h"
@@ -162,6 +163,26 @@ TEST_F(ReplacementTest, StaleTemporariesAreNeverReadAsTheFile) {
   WriteTable(best1, best2, best3);
   EXPECT_EQ(Get("score"), oldBytes_);
   EXPECT_EQ(Get(".score.writing-1-1.tmp"), "9,9,9\r\n");
+}
+
+TEST_F(ReplacementTest, TheNextWriteRemovesTheTemporariesOfDeadWritersOnly) {
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+  const std::string deadWriters = ".score.writing-" + std::to_string(dead) + "-7.tmp";
+  const std::string liveWriters = ".score.writing-" + std::to_string(getppid()) + "-7.tmp";
+  const std::string otherFiles = ".other.writing-" + std::to_string(dead) + "-7.tmp";
+  for (const std::string& name : {deadWriters, liveWriters, otherFiles}) Put(name, "5,");
+
+  Single best1(300), best2(200), best3(100);
+  WriteTable(best1, best2, best3);
+
+  EXPECT_EQ(Get("score"), TableBytes(300, 200, 100));
+  struct stat st{};
+  EXPECT_NE(stat((dir_ + "/" + deadWriters).c_str(), &st), 0) << "a dead writer's leftover is removed";
+  EXPECT_EQ(Get(liveWriters), "5,") << "a running writer's file is left alone";
+  EXPECT_EQ(Get(otherFiles), "5,") << "another file's temporaries are not touched";
 }
 
 }  // namespace
