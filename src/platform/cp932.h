@@ -1,12 +1,35 @@
-// UTF-8 to Shift_JIS (code page 932) for typed text: the keyboard side of
+// Shift_JIS (code page 932) and UTF-8, through iconv: the keyboard side of
 // the platform turns what the user types into the byte codes of character
-// messages.
+// messages, and the screen converts the program's texts for the clipboard,
+// the glyph lookup and message boxes.
 #pragma once
+
+#include <iconv.h>
 
 #include <string>
 #include <string_view>
 
 namespace bomp::platform {
+
+// One conversion direction between CP932 and UTF-8.
+class Cp932Converter {
+ public:
+  enum class Direction { FromUtf8, ToUtf8 };
+  explicit Cp932Converter(Direction direction);
+  ~Cp932Converter();
+  Cp932Converter(const Cp932Converter&) = delete;
+  Cp932Converter& operator=(const Cp932Converter&) = delete;
+
+  bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Appends to `out` the conversion of as much of `in` as converts, up to
+  // the first sequence that does not; returns the number of input bytes
+  // consumed. The converter starts afresh at the next call.
+  std::size_t Convert(std::string_view in, std::string& out);
+
+ private:
+  iconv_t handle_;
+};
 
 // Converts one or more UTF-8 characters to CP932. False (and `out` holds
 // what was converted before) when the text is not valid UTF-8 or holds a

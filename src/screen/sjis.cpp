@@ -1,59 +1,36 @@
 #include "screen/sjis.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <memory>
+
+#include "platform/cp932.h"
 
 namespace bomp::screen {
 namespace {
 
-// One conversion direction, opened on first use and kept for the process.
+// One conversion direction, opened on first use and kept for the process;
+// Convert leaves `in` at the first sequence that does not convert and tells
+// whether there was one.
 class Converter {
  public:
-  Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (ok()) iconv_close(handle_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Converts as much of `in` as it can into `out`; returns false when the
-  // input starts with a sequence that cannot be converted (`in` is left at it).
+  explicit Converter(platform::Cp932Converter::Direction direction) : iconv_(direction) {}
+  bool ok() const { return iconv_.ok(); }
   bool Convert(std::string_view& in, std::string& out) {
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    char buffer[256];
-    bool clean = true;
-    while (srcLeft > 0) {
-      char* dst = buffer;
-      std::size_t dstLeft = sizeof buffer;
-      std::size_t result = iconv(handle_, &src, &srcLeft, &dst, &dstLeft);
-      out.append(buffer, static_cast<std::size_t>(dst - buffer));
-      if (result != static_cast<std::size_t>(-1)) continue;
-      if (errno == E2BIG) continue;
-      clean = false;  // EILSEQ or EINVAL: the caller skips the bad bytes
-      break;
-    }
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-    in.remove_prefix(in.size() - srcLeft);
-    return clean;
+    in.remove_prefix(iconv_.Convert(in, out));
+    return in.empty();
   }
 
  private:
-  iconv_t handle_;
+  platform::Cp932Converter iconv_;
 };
 
 Converter& SjisToUtf8Converter() {
-  static Converter converter("UTF-8", "CP932");
+  static Converter converter(platform::Cp932Converter::Direction::ToUtf8);
   return converter;
 }
 
 Converter& Utf8ToSjisConverter() {
-  static Converter converter("CP932", "UTF-8");
+  static Converter converter(platform::Cp932Converter::Direction::FromUtf8);
   return converter;
 }
 
