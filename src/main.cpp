@@ -7,6 +7,7 @@
 #include "frame/startup.h"
 #include "game/script.h"
 #include "platform/command_line.h"
+#include "platform/fault_box.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/input_recorder.h"
 #include "platform/input_script.h"
@@ -41,6 +42,16 @@ int RunGame(Platform& backend, const char* argv0, const std::string& recordPath,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The process a fault handler started to show its box: never a user option.
+  std::string faultTitle, faultText;
+  if (IsFaultBoxInvocation(argc, argv, faultTitle, faultText)) {
+#if BOMP_HAVE_QT
+    return ShowFaultBox(argv[0], faultTitle, faultText);
+#else
+    return 1;
+#endif
+  }
+
   CommandLine options;
   std::string error;
   if (!ParseCommandLine(argc, argv, options, error)) {
