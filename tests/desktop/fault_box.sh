@@ -7,7 +7,7 @@ source "$(dirname "$0")/xsession.bash"
 need pgrep
 start_x
 
-"$bomp" --help | grep -q -- fault && fail "--help names the fault box's way in"
+"$bomp" --help | grep -q -- --fault && fail "--help names the fault box's way in"
 
 game=$work/game
 start_bomp "$game"
@@ -27,13 +27,14 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 [ -n "$box" ] || fail "the box process showed no window: $(cat "$game/bomp.log")"
-[ "$(xdotool getwindowname "$box")" = bomp ] || fail "the box's title: '$(xdotool getwindowname "$box")'"
+[ "$(xdotool getwindowname "$box")" = "$(xdotool getwindowname "$window")" ] ||
+  fail "the box's title '$(xdotool getwindowname "$box")' is not the window's"
 args=$(tr '\0' '|' <"/proc/$box_pid/cmdline")
 case "$args" in
-  *"|bomp|続行不可能なエラーが発生しました bomp ["*"行]"*) ;;
+  *"|--fault-box|bomp|続行不可能なエラーが発生しました ぽにらてBOMP ["[0-9]*"行]"*) ;;
   *) fail "the box process was started as '$args'" ;;
 esac
-grep -q '続行不可能なエラーが発生しました bomp \[[0-9]*行\]' "$game/bomp.log" ||
+grep -q '続行不可能なエラーが発生しました ぽにらてBOMP \[[0-9]*行\]' "$game/bomp.log" ||
   fail "no fault text on standard error"
 echo "the box is shown: $args"
 
