@@ -8,6 +8,7 @@
 #include "game/script.h"
 #include "platform/command_line.h"
 #include "platform/fault_box.h"
+#include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/input_recorder.h"
 #include "platform/input_script.h"
@@ -24,6 +25,9 @@ namespace {
 // `recorder` is set while the recording runs (for the desktop's shots).
 int RunGame(Platform& backend, const char* argv0, const std::string& recordPath,
             RecordingPlatform*& recorder) {
+  // The program's name is the executable's own, not the one it was started under.
+  const std::string executable = ExecutablePath(argv0);
+  argv0 = executable.c_str();
   if (recordPath.empty()) return bomp::frame::RunProgram(backend, argv0, bomp::game::RunScript);
   RecordingPlatform recording(backend);
   std::string error;

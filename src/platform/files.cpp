@@ -138,6 +138,13 @@ std::uint32_t SystemCodeFromErrno(int error, IoKind kind) {
   }
 }
 
+std::string ExecutablePath(const std::string& fallback) {
+  char path[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || n >= static_cast<ssize_t>(sizeof path)) return fallback;
+  return std::string(path, static_cast<std::size_t>(n));
+}
+
 SystemCode FullPath(std::string_view name, std::string& path) {
   if (name.empty() || name.find('\0') != std::string_view::npos) return code::kInvalidName;
   if (name.front() == '/') {

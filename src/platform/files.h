@@ -63,6 +63,10 @@ using SystemCode = std::uint32_t;
 // with a sharing violation (32). Programs that take no lock are not kept out.
 enum class FileLock { None, Shared, Exclusive };
 
+// The path of the running executable as the system records it (whatever
+// name it was started under), or `fallback` when that cannot be read.
+std::string ExecutablePath(const std::string& fallback);
+
 // `name` made into a full path against the current directory.
 SystemCode FullPath(std::string_view name, std::string& path);
 
