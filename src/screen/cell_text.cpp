@@ -50,6 +50,19 @@ void PutCells(WindowData& window, std::string_view piece, int count, bool holdLe
   const int column = s.cursorColumn, row = s.cursorRow;
   if (count <= 0 || row < 0 || row >= kRows || column < 0) return;
   count = std::min(count, kCellRecordColumns - column);
+  // A stored pair that the write covers only half of loses its other half
+  // too (a single-byte space), so that no orphaned byte pairs up with its
+  // new neighbour when the row is drawn again. The redraw takes it in.
+  int first = column, last = column + count - 1;
+  if (window.cells) {
+    CellRow& cells = (*window.cells)[row];
+    auto blank = [&](int c) {
+      cells.bytes[c] = ' ';
+      cells.doubleByte[c] = 0;
+    };
+    if (column > 0 && cells.doubleByte[column] == 2) blank(first = column - 1);
+    if (last + 1 < kCellRecordColumns && cells.doubleByte[last] == 1) blank(last = last + 1);
+  }
   if (window.cells) {
     CellRow& cells = (*window.cells)[row];
     auto store = [&](int i, std::uint8_t byte, std::uint8_t flag) {
@@ -81,11 +94,12 @@ void PutCells(WindowData& window, std::string_view piece, int count, bool holdLe
     }
   }
   if (s.sizeKind == kSizeMinimised) return;
-  const int x = column * s.cellWidth, y = row * s.cellHeight;
-  RestoreFromBacking(window, {x, y, x + count * s.cellWidth - 1, y + s.cellHeight - 1});
+  const int x = first * s.cellWidth, y = row * s.cellHeight;
+  RestoreFromBacking(window, {x, y, (last + 1) * s.cellWidth - 1, y + s.cellHeight - 1});
   if (!window.cells) return;
   const CellRow& cells = (*window.cells)[row];
-  std::string_view stored(reinterpret_cast<const char*>(cells.bytes.data()) + column, static_cast<std::size_t>(count));
+  std::string_view stored(reinterpret_cast<const char*>(cells.bytes.data()) + first,
+                          static_cast<std::size_t>(last - first + 1));
   DrawCellBytes(window.shown, s, x - s.horizontalScroll * s.cellWidth, y - s.verticalScroll * s.cellHeight, stored,
                 CellTextRgb(s, static_cast<std::uint8_t>(s.textColour), static_cast<std::uint8_t>(s.textAttribute)));
 }

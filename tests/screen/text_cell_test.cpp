@@ -250,6 +250,43 @@ TEST_F(CellTextTest, HeldLeadByteAtTheLastColumnCompletesOnTheNextRow) {
   ExpectCursor(2, 2);
 }
 
+// A write over one byte of a stored pair blanks the pair's other byte: the
+// cells, the window and a repaint from the cells agree.
+TEST_F(CellTextTest, WritingOverHalfAPairBlanksItsOtherHalf) {
+  struct Case {
+    const char* what;
+    int firstColumn;
+    std::string first;
+    int secondColumn;
+    std::string second;
+    std::string expected;  // the cells from column 10 on
+  };
+  const Case cases[] = {
+      {"over the first byte", 10, Sjis("メ") + "X", 10, "A", "A X"},
+      {"over the second byte", 10, Sjis("あ"), 11, "A", " A"},
+      {"over the halves of two pairs", 10, Sjis("あい") + "Z", 11, "AB", " AB Z"},
+      {"a pair over half of another", 10, Sjis("あい"), 11, Sjis("う"), " " + Sjis("う") + " "},
+      {"a pair over a pair", 10, Sjis("あ") + "Z", 10, Sjis("い"), Sjis("い") + "Z"},
+  };
+  for (const Case& c : cases) {
+    ResetWindow(window);
+    At(c.firstColumn, 2);
+    WriteCellText(window, c.first);
+    At(c.secondColumn, 2);
+    WriteCellText(window, c.second);
+    EXPECT_EQ(RowText(2, 10, static_cast<int>(c.expected.size())), c.expected) << c.what;
+    // Every first byte is followed by its second, every second follows its first.
+    const CellRow& cells = (*window.cells)[2];
+    for (int column = 1; column + 1 < kColumns; ++column) {
+      if (cells.doubleByte[column] == 1) EXPECT_EQ(cells.doubleByte[column + 1], 2) << c.what << " " << column;
+      if (cells.doubleByte[column] == 2) EXPECT_EQ(cells.doubleByte[column - 1], 1) << c.what << " " << column;
+    }
+    Image repainted = window.backing;
+    DrawTextLayer(window, repainted, 0, 0);
+    EXPECT_EQ(repainted.pixels, window.shown.pixels) << c.what << ": the repaint differs from the window";
+  }
+}
+
 // Cell text goes on the window image only, over the graphics.
 TEST_F(CellTextTest, CellTextOverAFilledBoxLeavesTheBackingBitmap) {
   FillBoth(0, 0, 640, 432, 14);
