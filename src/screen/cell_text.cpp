@@ -185,11 +185,13 @@ void WritePiece(WindowData& window, std::string_view piece, bool endOfWrite) {
   AdvanceCursor(window, static_cast<int>(piece.size()));
 }
 
-// Reads the print item's bytes into the line form for the screen.
+// Reads the print item's bytes into the line form for the screen. A zero
+// byte ends the item; tabs are expanded once, from the cursor's column, also
+// when the item then moves to a new line.
 std::string FormatItem(std::string_view item, std::int32_t separator, const ScreenState& s) {
-  auto expandTabs = [&](int startColumn) {
+  item = item.substr(0, item.find('\0'));
+  auto expandTabs = [&](int column) {
     std::string out;
-    int column = startColumn;
     for (char byte : item) {
       if (byte == kTab) {
         do {
@@ -210,7 +212,6 @@ std::string FormatItem(std::string_view item, std::int32_t separator, const Scre
   if (width != 0 && column != 0 && column + static_cast<long long>(text.size()) > width) {
     out = "\r\n";
     column = 0;
-    text = expandTabs(0);
   }
   out += text;
   long long after = column + static_cast<long long>(text.size());

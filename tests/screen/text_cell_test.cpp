@@ -214,6 +214,32 @@ TEST_F(CellTextTest, TabsGoToTheNextMultipleOfEight) {
   ExpectCursor(25, 1);
 }
 
+// Tabs are expanded once, from the cursor's column, also when the item then
+// goes to the next line; a zero byte ends the item.
+TEST_F(CellTextTest, PrintItemsExpandTabsOnceAndEndAtAZeroByte) {
+  struct Case {
+    const char* what;
+    int column;
+    std::string item;
+    int row;
+    std::string expected;  // the row from column 0 on
+    int endColumn;
+  };
+  const Case cases[] = {
+      {"a tab in an item that moves to the next line", 75, "A\tB", 4, "A    B", 6},
+      {"a tab in an item that fits", 2, "A\tB", 3, "  A     B", 9},
+      {"a zero byte", 0, std::string("AB\0CD", 5), 3, "AB", 2},
+      {"a zero byte before a tab", 75, std::string("A\0\tBBBBBBB", 10), 3, Blank(75) + "A", 76},
+  };
+  for (const Case& c : cases) {
+    ResetWindow(window);
+    At(c.column, 3);
+    Print(c.item, 2);
+    EXPECT_EQ(RowText(c.row, 0, static_cast<int>(c.expected.size()) + 2), c.expected + "  ") << c.what;
+    ExpectCursor(c.endColumn, c.row);
+  }
+}
+
 TEST_F(CellTextTest, CarriageReturnAndLineFeedPieces) {
   At(5, 1);
   WriteCellText(window, "ABC\rD\nE");
