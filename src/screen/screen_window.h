@@ -70,7 +70,10 @@ void PresentWindow(WindowData& window);
 void HandleEvent(WindowData& window, const platform::Event& event);
 
 // Size change and scroll messages (also reached through HandleEvent).
-void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight);
+// The outer size is the client area plus the scroll bars shown; the bars
+// follow it. 0 (or less than the client area) stands for the client area.
+void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight,
+                int outerWidth = 0, int outerHeight = 0);
 void ScrollView(WindowData& window, int axis, platform::ScrollAction action, int thumbPosition);
 
 }  // namespace bomp::screen

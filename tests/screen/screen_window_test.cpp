@@ -14,12 +14,14 @@ using platform::Event;
 using platform::ScrollAction;
 using screen::HandleEvent;
 
-Event Resize(int width, int height, int kind = 0) {
+Event Resize(int width, int height, int kind = 0, int outerWidth = 0, int outerHeight = 0) {
   Event e;
   e.type = Event::Type::Resize;
   e.x = width;
   e.y = height;
   e.code = kind;
+  e.outerWidth = outerWidth ? outerWidth : width;
+  e.outerHeight = outerHeight ? outerHeight : height;
   return e;
 }
 
@@ -153,6 +155,32 @@ TEST_F(ScreenWindowTest, SizeChangesSetScrollRangesInCells) {
   }
 }
 
+// The bars follow the outer size (the client area and the bars shown): the
+// room one bar takes from the client area does not bring the other.
+TEST_F(ScreenWindowTest, ScrollBarsFollowTheOuterSize) {
+  const struct {
+    int width, height, outerWidth, outerHeight;
+    int horizontalMax, verticalMax;
+  } cases[] = {
+      {624, 413, 640, 413, 0, 1},  // the vertical bar's 16 pixels taken from the width
+      {640, 400, 640, 416, 0, 0},  // a horizontal bar's 16 pixels taken from the height
+      {624, 400, 640, 416, 0, 0},
+      {600, 300, 616, 316, 4, 7},  // both bars for a window smaller on both axes
+      {624, 413, 624, 413, 1, 1},  // no outer size larger than the client: the client counts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " in " << c.outerWidth << " x "
+                                    << c.outerHeight);
+    HandleEvent(*window, Resize(c.width, c.height, 0, c.outerWidth, c.outerHeight));
+    EXPECT_EQ(host.window.bars.horizontalMax, c.horizontalMax);
+    EXPECT_EQ(host.window.bars.verticalMax, c.verticalMax);
+    HandleEvent(*window, Scroll(1, ScrollAction::LineForward));  // a scroll keeps the bars
+    EXPECT_EQ(host.window.bars.horizontalMax, c.horizontalMax);
+    EXPECT_EQ(host.window.bars.verticalMax, c.verticalMax);
+    HandleEvent(*window, Scroll(1, ScrollAction::LineBack));
+  }
+}
+
 TEST_F(ScreenWindowTest, GrowingTheWindowPullsTheScrollPositionBack) {
   HandleEvent(*window, Resize(600, 300));
   HandleEvent(*window, Scroll(1, ScrollAction::Thumb, 7));
@@ -278,6 +306,11 @@ TEST_F(ScreenWindowTest, TheCaretFollowsFocusCursorAndScroll) {
   HandleEvent(*window, Simple(Event::Type::FocusOut));
   EXPECT_FALSE(host.window.caretShown);
   EXPECT_EQ(window->state.hasFocus, 0);
+  for (int button : {2, 3}) {  // only the left button takes the focus
+    HandleEvent(*window, Simple(Event::Type::ButtonPress, button));
+    EXPECT_EQ(window->state.hasFocus, 0) << button;
+    EXPECT_FALSE(host.window.caretShown) << button;
+  }
   HandleEvent(*window, Simple(Event::Type::ButtonPress, 1));  // a click takes the focus
   EXPECT_EQ(window->state.hasFocus, 1);
   EXPECT_TRUE(host.window.caretShown);

@@ -291,7 +291,7 @@ TEST_F(CellTextTest, WritingOverHalfAPairBlanksItsOtherHalf) {
       {"over the first byte", 10, Sjis("メ") + "X", 10, "A", "A X"},
       {"over the second byte", 10, Sjis("あ"), 11, "A", " A"},
       {"over the halves of two pairs", 10, Sjis("あい") + "Z", 11, "AB", " AB Z"},
-      {"a pair over half of another", 10, Sjis("あい"), 11, Sjis("う"), " " + Sjis("う") + " "},
+      {"a pair over half of another", 10, Sjis("あい"), 11, Sjis("う"), std::string(" ").append(Sjis("う")).append(" ")},
       {"a pair over a pair", 10, Sjis("あ") + "Z", 10, Sjis("い"), Sjis("い") + "Z"},
   };
   for (const Case& c : cases) {
@@ -304,8 +304,12 @@ TEST_F(CellTextTest, WritingOverHalfAPairBlanksItsOtherHalf) {
     // Every first byte is followed by its second, every second follows its first.
     const CellRow& cells = (*window.cells)[2];
     for (int column = 1; column + 1 < kColumns; ++column) {
-      if (cells.doubleByte[column] == 1) EXPECT_EQ(cells.doubleByte[column + 1], 2) << c.what << " " << column;
-      if (cells.doubleByte[column] == 2) EXPECT_EQ(cells.doubleByte[column - 1], 1) << c.what << " " << column;
+      if (cells.doubleByte[column] == 1) {
+        EXPECT_EQ(cells.doubleByte[column + 1], 2) << c.what << " " << column;
+      }
+      if (cells.doubleByte[column] == 2) {
+        EXPECT_EQ(cells.doubleByte[column - 1], 1) << c.what << " " << column;
+      }
     }
     Image repainted = window.backing;
     DrawTextLayer(window, repainted, 0, 0);
