@@ -8,6 +8,7 @@
 #   type_keys KEY...             xdotool key names, typed into the focused window
 #   wait_log DIR PATTERN SECS    until bomp.log in DIR matches PATTERN
 #   wait_exit SECS               until bomp has ended; sets exit_code and exit_ms
+#   take_shot DIR N              F12, then until bomp has told of bomp-000N.png saved
 #   same_pictures A B            whether two PNGs hold the same pixels
 #   fail MESSAGE                 end the test as failed
 set -u
@@ -114,6 +115,13 @@ wait_exit() {
   done
   exit_ms=$((($(date +%s%N) - start) / 1000000))
   [ -n "$exit_code" ]
+}
+
+take_shot() {
+  local dir=$1 name
+  name=$(printf 'bomp-%04d.png' "$2")
+  type_keys F12
+  wait_log "$dir" "shot saved: $dir/$name\$" 20 || fail "F12 saved no $name"
 }
 
 same_pictures() {
