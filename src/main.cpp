@@ -13,6 +13,7 @@
 #include "platform/input_recorder.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
+#include "platform/printable_text.h"
 #if BOMP_HAVE_QT
 #include "platform/qt/desktop_platform.h"
 #endif
@@ -32,7 +33,7 @@ int RunGame(Platform& backend, const char* argv0, const std::string& recordPath,
   RecordingPlatform recording(backend);
   std::string error;
   if (!recording.Open(recordPath, error)) {
-    std::fprintf(stderr, "bomp: %s\n", error.c_str());
+    std::fprintf(stderr, "bomp: %s\n", PrintableText(error).c_str());
     return kUsageExitCode;
   }
   recorder = &recording;
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
   CommandLine options;
   std::string error;
   if (!ParseCommandLine(argc, argv, options, error)) {
-    std::fprintf(stderr, "bomp: %s\n%s", error.c_str(), UsageText());
+    std::fprintf(stderr, "bomp: %s\n%s", PrintableText(error).c_str(), UsageText());
     return kUsageExitCode;
   }
   if (options.help || options.version) {

@@ -138,6 +138,12 @@ std::uint32_t SystemCodeFromErrno(int error, IoKind kind) {
   }
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first{}, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::string ExecutablePath(const std::string& fallback) {
   char path[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);

@@ -67,6 +67,10 @@ enum class FileLock { None, Shared, Exclusive };
 // name it was started under), or `fallback` when that cannot be read.
 std::string ExecutablePath(const std::string& fallback);
 
+// Whether both names lead to one existing file (links followed, hard
+// links and other spellings alike).
+bool SameFile(const std::string& a, const std::string& b);
+
 // `name` made into a full path against the current directory.
 SystemCode FullPath(std::string_view name, std::string& path);
 
