@@ -32,6 +32,13 @@ Platform& Desktop() {
   static int argc = 1;
   static char name[] = "test_platform";
   static char* argv[] = {name, nullptr};
+  // A screen large enough for every zoom factor (the window fits the screen).
+  static const std::string offscreen =
+      "offscreen:configfile=" + (std::filesystem::path(__FILE__).parent_path() / "large_screen.json").string();
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  if (!QApplication::instance() && qpa && std::string(qpa) == "offscreen") {
+    setenv("QT_QPA_PLATFORM", offscreen.c_str(), 1);
+  }
   // Made once and never destroyed: a QApplication must not be destroyed
   // among the static objects at exit, after Qt's own.
   static Platform* platform = MakeDesktopPlatform(argc, argv).release();
