@@ -3,7 +3,7 @@
 // Every call reports failure as a Windows-style system error code (the
 // numbers of the run-time's error table: 2 file not found, 5 access denied,
 // 32 sharing violation, 112 disk full, ...), translated here from errno;
-// frame::MapSystemError turns it into a run-time error number.
+// errors::MapSystemError turns it into a run-time error number.
 //
 // Output never overwrites a file in place: a Replacement writes a temporary
 // file beside the target and Commit puts it in the target's place in one

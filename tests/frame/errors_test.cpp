@@ -10,7 +10,8 @@
 #include "frame/frame_harness.h"
 #include "frame/run_state.h"
 #include "frame/statements.h"
-#include "frame/system_error.h"
+#include "errors/raise.h"
+#include "errors/system_error.h"
 #include "frame/texts.h"
 #include "platform/settings.h"
 #include "screen/screen_window.h"
@@ -46,7 +47,7 @@ class ErrorsTest : public FrameTest {
       frame::RegisterProgramName(kName);
       frame::ServiceStatement();
       frame::SetStatementNumber(70);
-      frame::RaiseRuntimeError(n, d);
+      errors::RaiseRuntimeError(n, d);
       ADD_FAILURE() << "the error ends the run";
     });
   }
@@ -133,7 +134,7 @@ TEST_F(ErrorsTest, WithTheWindowGoneTheReportIsAWarningBoxWithHelp) {
     frame::RegisterProgramName(kName);
     frame::SetStatementNumber(70);
     screen::DestroyMainWindow();
-    frame::RaiseRuntimeError(1000, 0x4B01);
+    errors::RaiseRuntimeError(1000, 0x4B01);
   });
   ASSERT_EQ(platform_.boxes.size(), 1u);  // no key prompt follows
   const Box& box = platform_.boxes[0];
@@ -148,18 +149,18 @@ TEST_F(ErrorsTest, WithoutTheLibraryTheBoxHoldsTheReportLineAlone) {
     frame::RegisterProgramName(kName);
     frame::SetStatementNumber(70);
     screen::DestroyMainWindow();
-    frame::RaiseRuntimeError(5, 0x8E01);
+    errors::RaiseRuntimeError(5, 0x8E01);
   });
   ASSERT_EQ(platform_.boxes.size(), 1u);
   EXPECT_EQ(platform_.boxes[0].text, "\nぽにらて [70行]:エラー[5]");
 }
 
 TEST_F(ErrorsTest, ErrorZeroDoesNothingAndASecondErrorDuringTheReportIsIgnored) {
-  frame::RaiseRuntimeError(0, 0x1234);
+  errors::RaiseRuntimeError(0, 0x1234);
   EXPECT_FALSE(frame::LastRaisedError());
   int returnsOfTheSecond = 0;
   Window().onWait = [&] {
-    frame::RaiseRuntimeError(6, 0xE003);  // raised by something the prompt's wait runs
+    errors::RaiseRuntimeError(6, 0xE003);  // raised by something the prompt's wait runs
     ++returnsOfTheSecond;
   };
   QueueLater(Char(' '));
@@ -199,9 +200,9 @@ TEST_F(ErrorsTest, ApiErrorIsWrittenBesideTheOtherValues) {
 }
 
 TEST_F(ErrorsTest, MapSystemErrorRecordsTheCodeAndGivesItsErrorNumber) {
-  EXPECT_EQ(frame::MapSystemError(2), 63);
+  EXPECT_EQ(errors::MapSystemError(2), 63);
   EXPECT_EQ(RecordValue("APIERR"), "2");
-  EXPECT_EQ(frame::MapSystemError(999), 27);
+  EXPECT_EQ(errors::MapSystemError(999), 27);
   EXPECT_EQ(RecordValue("APIERR"), "999");
 }
 

@@ -11,6 +11,7 @@
 #include "data/files.h"
 #include "data/strings.h"
 
+#include "errors/raise.h"
 #include "frame/errors.h"
 #include "frame/frame_harness.h"
 #include "screen/fonts.h"
@@ -108,7 +109,7 @@ TEST_F(RunTest, AfterAReturnTheStatementNumberIsTheCallersAgain) {
     SetStatementNumber(60);
     frame::CallSubroutine(Leaf);
     EXPECT_EQ(State().returnCount, 0);
-    frame::RaiseRuntimeError(5, 0x8E01);
+    errors::RaiseRuntimeError(5, 0x8E01);
   });
   ASSERT_TRUE(frame::LastRaisedError());
   EXPECT_EQ(frame::LastRaisedError()->statement, 60);
