@@ -12,6 +12,7 @@
 #include "frame/run.h"
 #include "frame/run_state.h"
 #include "frame/texts.h"
+#include "frame/window_events.h"
 #include "platform/platform.h"
 #include "screen/cell_text.h"
 #include "screen/screen_window.h"
@@ -133,7 +134,7 @@ void AwaitKeyAtEnd(bool interrupted) {
     if (TakeQuitNotice()) EndRun();
     platform::Event event;
     if (window->window && window->window->WaitEvent(event)) {
-      screen::HandleEvent(*window, event);
+      DispatchWindowEvent(*window, event);
     } else {
       OnCloseRequest();
     }

@@ -9,6 +9,7 @@
 #include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
+#include "frame/window_events.h"
 #include "platform/platform.h"
 #include "screen/screen_window.h"
 
@@ -69,7 +70,7 @@ std::optional<std::uint8_t> WaitKey() {
     if (HasKey(window->keys)) return TakeOldest(window->keys);
     platform::Event event;
     if (window->window->WaitEvent(event)) {
-      screen::HandleEvent(*window, event);
+      DispatchWindowEvent(*window, event);
     } else {
       OnCloseRequest();  // no event can come any more: as if the window was closed
     }

@@ -68,7 +68,7 @@ int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()
   int failure = screen::CreateMainWindow(s.programBaseName);
   if (failure != screen::kWindowCreated) {
     ShowStartupFailure(StartupFailureForCreation(failure));
-    screen::DestroyMainWindow();
+    CloseMainWindow();
     TakeQuitNotice();
     return 0;
   }

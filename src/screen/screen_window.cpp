@@ -4,7 +4,6 @@
 #include <new>
 
 #include "errors/raise.h"
-#include "frame/quit.h"
 #include "screen/palette.h"
 
 namespace bomp::screen {
@@ -57,7 +56,6 @@ void DestroyMainWindow() {
   std::unique_ptr<WindowData> gone = std::move(g_mainWindow);
   if (gone->window) gone->window->Destroy();
   gone.reset();
-  frame::PostQuitNotice();
 }
 
 WindowData* ResolveTarget(std::int32_t target, std::uint32_t firstDetail) {

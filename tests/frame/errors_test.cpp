@@ -13,6 +13,7 @@
 #include "errors/raise.h"
 #include "errors/system_error.h"
 #include "frame/texts.h"
+#include "frame/quit.h"
 #include "platform/settings.h"
 #include "screen/screen_window.h"
 #include "support/test_support.h"
@@ -133,7 +134,7 @@ TEST_F(ErrorsTest, WithTheWindowGoneTheReportIsAWarningBoxWithHelp) {
   Run([] {
     frame::RegisterProgramName(kName);
     frame::SetStatementNumber(70);
-    screen::DestroyMainWindow();
+    frame::CloseMainWindow();
     errors::RaiseRuntimeError(1000, 0x4B01);
   });
   ASSERT_EQ(platform_.boxes.size(), 1u);  // no key prompt follows
@@ -148,7 +149,7 @@ TEST_F(ErrorsTest, WithoutTheLibraryTheBoxHoldsTheReportLineAlone) {
   Run([] {
     frame::RegisterProgramName(kName);
     frame::SetStatementNumber(70);
-    screen::DestroyMainWindow();
+    frame::CloseMainWindow();
     errors::RaiseRuntimeError(5, 0x8E01);
   });
   ASSERT_EQ(platform_.boxes.size(), 1u);

@@ -20,6 +20,7 @@
 #include "frame/run_state.h"
 #include "frame/startup.h"
 #include "frame/statements.h"
+#include "frame/quit.h"
 
 namespace bomp::test {
 namespace {
@@ -141,7 +142,7 @@ TEST(StartupFailure, WindowCreationCodesChooseTheirBoxes) {
 }
 
 TEST_F(RunTest, AWindowThatCannotBeMadeShowsItsBoxAndExitsWithZero) {
-  screen::DestroyMainWindow();
+  frame::CloseMainWindow();
   platform_.refuseWindow = true;
   EXPECT_EQ(frame::RunProgram(platform_, "/opt/GAME.EXE", [] { ADD_FAILURE(); }), 0);
   ASSERT_EQ(platform_.boxes.size(), 1u);
