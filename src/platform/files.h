@@ -86,4 +86,8 @@ SystemCode CommitReplacement(Replacement& replacement);
 // Removes the temporary; the target stays as it was.
 void AbandonReplacement(Replacement& replacement);
 
+// Whether the directory holds an entry called `name` (of any kind: a link
+// whose file is missing counts too).
+bool EntryExists(const std::string& name);
+
 }  // namespace bomp::platform
