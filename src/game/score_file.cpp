@@ -16,6 +16,7 @@ constexpr std::string_view kEmptyTable = "0,0,0\r\n\x1a";
 
 bool PrepareScoreFile() {
   namespace code = platform::system_code;
+  if (platform::EntryExists(std::string(text::kScoreFile))) return true;
   std::string path;
   if (platform::FullPath(text::kScoreFile, path)) return false;
   // Written whole beside it and linked to "score": a file that appeared

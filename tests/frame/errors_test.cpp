@@ -15,8 +15,10 @@
 #include "frame/frame_harness.h"
 #include "frame/run_state.h"
 #include "frame/statements.h"
-#include "frame/system_error.h"
+#include "errors/raise.h"
+#include "errors/system_error.h"
 #include "frame/texts.h"
+#include "frame/quit.h"
 #include "platform/settings.h"
 #include "screen/screen_window.h"
 #include "support/test_support.h"
@@ -51,7 +53,7 @@ class ErrorsTest : public FrameTest {
       frame::RegisterProgramName(kName);
       frame::ServiceStatement();
       frame::SetStatementNumber(70);
-      frame::RaiseRuntimeError(n, d);
+      errors::RaiseRuntimeError(n, d);
       ADD_FAILURE() << "the error ends the run";
     });
   }
@@ -99,8 +101,8 @@ TEST(ErrorLibrary, GivesShiftJisTextsAndNothingForUnknownNumbers) {
   EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
-// Every error number a statement of the sources raises, and every number a
-// system code maps to, has its text in the library.
+// Every error number the run-time names, every number a source raises as it
+// stands, and every number a system code maps to has its text in the library.
 TEST(ErrorLibrary, HasATextForEveryErrorTheSystemRaises) {
   std::string dir = MakeTempDir();
   setenv("XDG_CONFIG_DIRS", (dir + "/none").c_str(), 1);
@@ -108,19 +110,22 @@ TEST(ErrorLibrary, HasATextForEveryErrorTheSystemRaises) {
   ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
                                       {{frame::kErrorTextDirectoryKey, BOMP_ERRTEXT_DIR}}));
   std::set<int> numbers;
-  // RaiseRuntimeError(58, ...), Raise(5, ...) and {54, 0x4E03} of a field's error.
+  // "kBadField = 58," in the table of numbers; RaiseRuntimeError(58, ...),
+  // Raise(5, ...) and {54, 0x4E03} where a number is written out.
+  const std::regex named(R"(\bk[A-Za-z]+ = (\d+),)");
   const std::regex raised(R"((?:RaiseRuntimeError|Raise)\(\s*(\d+)\s*,|return \{(\d+), 0x)");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(BOMP_SOURCES)) {
-    if (entry.path().extension() != ".cpp") continue;
+    const bool table = entry.path().filename() == "error_numbers.h";
+    if (entry.path().extension() != ".cpp" && !table) continue;
     std::ifstream in(entry.path());
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    for (std::sregex_iterator m(text.begin(), text.end(), raised), end; m != end; ++m) {
+    for (std::sregex_iterator m(text.begin(), text.end(), table ? named : raised), end; m != end; ++m) {
       const std::string number = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
       if (number != "0") numbers.insert(std::stoi(number));
     }
   }
-  for (std::uint32_t code = 0; code < 1000; ++code) numbers.insert(frame::MapSystemError(code));
-  ASSERT_TRUE(numbers.count(16) && numbers.count(58)) << "the sources were not read";
+  for (std::uint32_t code = 0; code < 1000; ++code) numbers.insert(errors::MapSystemError(code));
+  ASSERT_TRUE(numbers.count(16) && numbers.count(58) && numbers.count(1006)) << "the sources were not read";
   for (int n : numbers) EXPECT_TRUE(frame::ErrorMessageText(static_cast<std::int16_t>(n), 260)) << n;
   EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
@@ -163,8 +168,8 @@ TEST_F(ErrorsTest, WithTheWindowGoneTheReportIsAWarningBoxWithHelp) {
   Run([] {
     frame::RegisterProgramName(kName);
     frame::SetStatementNumber(70);
-    screen::DestroyMainWindow();
-    frame::RaiseRuntimeError(1000, 0x4B01);
+    frame::CloseMainWindow();
+    errors::RaiseRuntimeError(1000, 0x4B01);
   });
   ASSERT_EQ(platform_.boxes.size(), 1u);  // no key prompt follows
   const Box& box = platform_.boxes[0];
@@ -178,19 +183,19 @@ TEST_F(ErrorsTest, WithoutTheLibraryTheBoxHoldsTheReportLineAlone) {
   Run([] {
     frame::RegisterProgramName(kName);
     frame::SetStatementNumber(70);
-    screen::DestroyMainWindow();
-    frame::RaiseRuntimeError(5, 0x8E01);
+    frame::CloseMainWindow();
+    errors::RaiseRuntimeError(5, 0x8E01);
   });
   ASSERT_EQ(platform_.boxes.size(), 1u);
   EXPECT_EQ(platform_.boxes[0].text, "\nぽにらて [70行]:エラー[5]");
 }
 
 TEST_F(ErrorsTest, ErrorZeroDoesNothingAndASecondErrorDuringTheReportIsIgnored) {
-  frame::RaiseRuntimeError(0, 0x1234);
+  errors::RaiseRuntimeError(0, 0x1234);
   EXPECT_FALSE(frame::LastRaisedError());
   int returnsOfTheSecond = 0;
   Window().onWait = [&] {
-    frame::RaiseRuntimeError(6, 0xE003);  // raised by something the prompt's wait runs
+    errors::RaiseRuntimeError(6, 0xE003);  // raised by something the prompt's wait runs
     ++returnsOfTheSecond;
   };
   QueueLater(Char(' '));
@@ -230,9 +235,9 @@ TEST_F(ErrorsTest, ApiErrorIsWrittenBesideTheOtherValues) {
 }
 
 TEST_F(ErrorsTest, MapSystemErrorRecordsTheCodeAndGivesItsErrorNumber) {
-  EXPECT_EQ(frame::MapSystemError(2), 63);
+  EXPECT_EQ(errors::MapSystemError(2), 63);
   EXPECT_EQ(RecordValue("APIERR"), "2");
-  EXPECT_EQ(frame::MapSystemError(999), 27);
+  EXPECT_EQ(errors::MapSystemError(999), 27);
   EXPECT_EQ(RecordValue("APIERR"), "999");
 }
 
