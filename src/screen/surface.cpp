@@ -38,15 +38,25 @@ void CombineRow(Pixel* row, int count, Pixel colour) {
 }
 
 // Every pixel of a rectangle of `height` rows of `width` pixels, `stride`
-// pixels apart, set to `colour`. Plain loops the compiler vectorises; on
-// x86-64 ELF systems a second build for AVX2 is picked at load time where the
-// processor has it.
+// pixels apart, set to `colour`: each row in blocks of eight pixels as
+// FillRun, which the compiler turns into whole vector stores; on x86-64 ELF
+// systems a second build for AVX2 (one store a block) is picked at load time
+// where the processor has it.
 #if defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_ADDRESS__)
 [[gnu::target_clones("avx2", "default")]]
 #endif
 void FillRect(Pixel* first, std::ptrdiff_t stride, int width, int height, Pixel colour) {
+  if (width < 8) {
+    for (int y = 0; y < height; ++y, first += stride) {
+      for (int x = 0; x < width; ++x) first[x] = colour;
+    }
+    return;
+  }
   for (int y = 0; y < height; ++y, first += stride) {
-    for (int x = 0; x < width; ++x) first[x] = colour;
+    for (int x = 0; x + 8 <= width; x += 8) {
+      for (int k = 0; k < 8; ++k) first[x + k] = colour;
+    }
+    for (int k = 0; k < 8; ++k) first[width - 8 + k] = colour;
   }
 }
 
