@@ -97,12 +97,13 @@ void PaintFramedBoxInto(Image& image, int ox, int oy, PixelBox clip, const Frame
   }
   if (!box.drawFrame) return;
   const int span = static_cast<int>(right - left + 1);
-  if (box.top >= top) CombineRow<Op>(at(left, box.top), span, box.frame);
-  if (box.bottom != box.top && box.bottom <= bottom) CombineRow<Op>(at(left, box.bottom), span, box.frame);
+  const Pixel frame = box.frame;  // a local: the stores below cannot change it
+  if (box.top >= top) CombineRow<Op>(at(left, box.top), span, frame);
+  if (box.bottom != box.top && box.bottom <= bottom) CombineRow<Op>(at(left, box.bottom), span, frame);
   if (innerRows == 0) return;
   auto column = [&](std::int64_t x) {
     Pixel* p = at(x, innerTop);
-    for (int i = 0; i < innerRows; ++i, p += stride) *p = CombineAs<Op>(*p, box.frame);
+    for (int i = 0; i < innerRows; ++i, p += stride) *p = CombineAs<Op>(*p, frame);
   };
   if (box.left >= clip.left) column(box.left);
   if (box.right != box.left && box.right <= clip.right) column(box.right);
