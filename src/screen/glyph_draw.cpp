@@ -38,6 +38,15 @@ void FillImageRect(Image& image, int x0, int y0, int x1, int y1, Pixel colour, C
 void DrawGlyph(Image& image, const GlyphImage& glyph, int x, int y, Pixel colour, ClipRect clip) {
   clip = Within(image, clip);
   if (x >= clip.x1 || y >= clip.y1 || x + glyph.width <= clip.x0 || y + glyph.height <= clip.y0) return;
+  if (x >= clip.x0 && y >= clip.y0 && x + glyph.width <= clip.x1 && y + glyph.height <= clip.y1) {
+    // The whole box inside the clip: its spans, which lie within it, need no clipping.
+    Pixel* const origin = image.row(y) + x;
+    const std::ptrdiff_t stride = image.width;
+    for (const GlyphSpan& span : glyph.spans) {
+      FillShortRun(origin + span.y * stride + span.x0, span.x1 - span.x0, colour);
+    }
+    return;
+  }
   for (const GlyphSpan& span : glyph.spans) {
     int row = y + span.y;
     if (row < clip.y0 || row >= clip.y1) continue;
