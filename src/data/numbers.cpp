@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "data/float_barrier.h"
-#include "frame/errors.h"
+#include "errors/raise.h"
 
 namespace bomp::data {
 namespace {
@@ -152,7 +152,7 @@ bool RoundToRange(Value x, std::int64_t low, std::int64_t high, std::uint32_t de
     if (inRange) rounded = static_cast<std::int64_t>(extended);
   }
   if (!inRange) {
-    frame::RaiseRuntimeError(6, detail);
+    errors::RaiseRuntimeError(errors::kOverflow, detail);
     return false;
   }
   result = rounded;
@@ -180,11 +180,11 @@ void CheckFloatResult() {
   if (flags == 0) [[likely]] return;
   std::feclearexcept(FE_ALL_EXCEPT);
   if (flags & FE_INVALID) {
-    frame::RaiseRuntimeError(5, 0xE001);
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(0xE0, 1));
   } else if (flags & FE_DIVBYZERO) {
-    frame::RaiseRuntimeError(11, 0xE002);
+    errors::RaiseRuntimeError(errors::kDivisionByZero, errors::Detail(0xE0, 2));
   } else if (flags & FE_OVERFLOW) {
-    frame::RaiseRuntimeError(6, 0xE003);
+    errors::RaiseRuntimeError(errors::kOverflow, errors::Detail(0xE0, 3));
   }
 }
 
@@ -218,7 +218,7 @@ Value IntPart(Value x) {
 
 std::int32_t SingleToIndex(Value x) {
   std::int64_t rounded;
-  if (!RoundToRange(x, -2147483648LL, 2147483647LL, 0xE401, rounded)) return 0;
+  if (!RoundToRange(x, -2147483648LL, 2147483647LL, errors::Detail(0xE4, 1), rounded)) return 0;
   return static_cast<std::int32_t>(rounded);
 }
 
@@ -231,7 +231,7 @@ std::int32_t SingleToIndex(Single x) {
 
 std::int16_t SingleToInteger(Value x) {
   std::int64_t rounded;
-  if (!RoundToRange(x, -32768, 32767, 0xE301, rounded)) return 0;
+  if (!RoundToRange(x, -32768, 32767, errors::Detail(0xE3, 1), rounded)) return 0;
   return static_cast<std::int16_t>(rounded);
 }
 
@@ -250,7 +250,7 @@ float NarrowToSingle(Value x) {
   bool failed = RaisedFlags(FE_INVALID | FE_OVERFLOW) != 0 || std::isnan(narrowed);
   ClearFlags();
   if (failed) {
-    frame::RaiseRuntimeError(6, 0xE501);
+    errors::RaiseRuntimeError(errors::kOverflow, errors::Detail(0xE5, 1));
     return 0.0f;
   }
   return narrowed;
