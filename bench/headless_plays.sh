@@ -23,7 +23,7 @@ ticks=9600
 virtual_ms=96000
 printf 'at 0 close\n' >"$work/title.txt"
 
-# run SCRIPT: one run in a fresh directory; prints "wall-µs cpu-ms".
+# run SCRIPT: one run in a fresh directory; writes "wall-µs cpu-ms" to $work/last.
 run() {
   local dir="$work/run" start end
   rm -rf "$dir"
@@ -34,26 +34,28 @@ run() {
     { echo "bomp failed: $(cat "$dir/out.txt")" >&2; exit 1; }
   end=$(date +%s%N)
   [ -e "$dir/config/bomp/runtime.ini" ] && { echo "a run-time error: $(cat "$dir/config/bomp/runtime.ini")" >&2; exit 1; }
-  awk -v wall=$(((end - start) / 1000)) '{ printf "%d %d\n", wall, ($1 + $2) * 1000 }' "$dir/cpu"
+  awk -v wall=$(((end - start) / 1000)) '{ printf "%d %d\n", wall, ($1 + $2) * 1000 }' "$dir/cpu" >"$work/last"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 command -v /usr/bin/time >/dev/null || { echo "needs /usr/bin/time" >&2; exit 1; }
 
-run "$plays" >/dev/null
+run "$plays"
 : >"$work/plays.txt"
 for i in $(seq "$reps"); do
-  read -r wall cpu < <(run "$plays")
+  run "$plays"
+  read -r wall cpu <"$work/last"
   echo "$wall $cpu" >>"$work/plays.txt"
   awk -v w="$wall" -v c="$cpu" -v i="$i" -v t="$ticks" -v v="$virtual_ms" 'BEGIN {
     printf "plays %d: %.3f s, %.0f x real time, %.1f us a tick, CPU %d ms\n", i, w / 1e6, v * 1000 / w, w / t, c }'
 done
 
-run "$work/title.txt" >/dev/null
+run "$work/title.txt"
 : >"$work/title_runs.txt"
 for i in $(seq "$reps"); do
-  read -r wall cpu < <(run "$work/title.txt")
+  run "$work/title.txt"
+  read -r wall cpu <"$work/last"
   echo "$wall $cpu" >>"$work/title_runs.txt"
 done
 
