@@ -124,13 +124,13 @@ void AwaitKeyAtEnd(bool interrupted) {
     return;
   }
   WriteText(*window, prompt);
-  ClearKeys(window->keys);
+  ClearKeys(State().keys);
   screen::Repaint(*window);
   const bool caretWasShown = window->state.caretShown != 0;
   SetCaret(*window, true);
 
-  window->awaitingKeyAtEnd = true;
-  while (window->awaitingKeyAtEnd && !HasKey(window->keys)) {
+  State().awaitingKeyAtEnd = true;
+  while (State().awaitingKeyAtEnd && !HasKey(State().keys)) {
     if (TakeQuitNotice()) EndRun();
     platform::Event event;
     if (window->window && window->window->WaitEvent(event)) {
@@ -141,9 +141,9 @@ void AwaitKeyAtEnd(bool interrupted) {
     window = screen::MainWindow();
     if (!window) EndRun();
   }
-  window->awaitingKeyAtEnd = false;
+  State().awaitingKeyAtEnd = false;
   SetCaret(*window, caretWasShown);
-  ClearKeys(window->keys);
+  ClearKeys(State().keys);
   WriteText(*window, "\r\n");
 }
 

@@ -27,7 +27,7 @@ screen::WindowData* FindWindow(std::int32_t number, std::uint32_t operation) {
   return screen::ResolveTarget(number, operation << 8 | 1);
 }
 
-std::uint8_t TakeOldest(screen::KeyQueue& queue) {
+std::uint8_t TakeOldest(KeyQueue& queue) {
   std::uint8_t code = queue.ring[queue.readPosition];
   ++queue.readPosition;
   if (code == 3) CheckBreak();
@@ -36,7 +36,7 @@ std::uint8_t TakeOldest(screen::KeyQueue& queue) {
 
 }  // namespace
 
-void PutKey(screen::KeyQueue& queue, std::uint8_t code) {
+void PutKey(KeyQueue& queue, std::uint8_t code) {
   std::uint8_t next = static_cast<std::uint8_t>(queue.writePosition + 1);
   if (next == queue.readPosition) {
     platform::Host().Beep();
@@ -46,16 +46,16 @@ void PutKey(screen::KeyQueue& queue, std::uint8_t code) {
   queue.writePosition = next;
 }
 
-bool HasKey(const screen::KeyQueue& queue) { return queue.readPosition != queue.writePosition; }
+bool HasKey(const KeyQueue& queue) { return queue.readPosition != queue.writePosition; }
 
-void ClearKeys(screen::KeyQueue& queue) {
+void ClearKeys(KeyQueue& queue) {
   queue.readPosition = 0;
   queue.writePosition = 0;
 }
 
 std::optional<std::uint8_t> TakeKey(screen::WindowData& window) {
-  if (!HasKey(window.keys)) return std::nullopt;
-  return TakeOldest(window.keys);
+  if (!HasKey(State().keys)) return std::nullopt;
+  return TakeOldest(State().keys);
 }
 
 std::optional<std::uint8_t> WaitKey() {
@@ -67,7 +67,7 @@ std::optional<std::uint8_t> WaitKey() {
     if (State().quitNotice) EndRun();
     screen::WindowData* window = screen::MainWindow();
     if (!window || !window->window) return std::nullopt;
-    if (HasKey(window->keys)) return TakeOldest(window->keys);
+    if (HasKey(State().keys)) return TakeOldest(State().keys);
     platform::Event event;
     if (window->window->WaitEvent(event)) {
       DispatchWindowEvent(*window, event);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/errors.h"
+#include "frame/key_queue.h"
 
 namespace bomp::frame {
 
@@ -33,6 +34,8 @@ struct RunState {
   int returnCount = 0;
   std::array<ReturnEntry, kReturnStackSize> returnStack{};
   std::optional<RaisedError> error;  // the error being (or last) reported
+  KeyQueue keys;                     // the main window's, emptied when it is made
+  bool awaitingKeyAtEnd = false;     // set while the end-of-run prompt waits
 };
 
 RunState& State();

@@ -29,12 +29,12 @@ class KeysTest : public FrameTest {
     InputChars(0, count);
     return data::TakeString();
   }
-  screen::KeyQueue& Keys() { return Main()->keys; }
+  frame::KeyQueue& Keys() { return frame::State().keys; }
 };
 
 TEST_F(KeysTest, AFullQueueDropsTheNewByteWithABeepWhereverTheReadPositionStands) {
   for (int start : {0, 1, 128, 200, 255}) {
-    screen::KeyQueue& q = Keys();
+    frame::KeyQueue& q = Keys();
     q.readPosition = q.writePosition = static_cast<std::uint8_t>(start);
     platform_.beeps = 0;
     for (int i = 0; i < 255; ++i) frame::PutKey(q, static_cast<std::uint8_t>(i % 250 + 5));

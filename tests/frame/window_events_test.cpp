@@ -3,6 +3,7 @@
 #include "frame/frame_harness.h"
 #include "frame/keys.h"
 #include "frame/quit.h"
+#include "frame/run_state.h"
 #include "frame/window_events.h"
 #include "screen/screen_window.h"
 
@@ -29,9 +30,9 @@ TEST_F(WindowEventsTest, ACloseDestroysTheWindowAndPostsTheQuitNotice) {
 
 TEST_F(WindowEventsTest, ADoubleClickEndsTheWaitOfTheEndPrompt) {
   for (int button : {1, 2, 3}) {
-    Main()->awaitingKeyAtEnd = true;
+    frame::State().awaitingKeyAtEnd = true;
     frame::DispatchWindowEvent(*Main(), Simple(Event::Type::DoubleClick, button));
-    EXPECT_FALSE(Main()->awaitingKeyAtEnd) << button;
+    EXPECT_FALSE(frame::State().awaitingKeyAtEnd) << button;
   }
 }
 
