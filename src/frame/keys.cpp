@@ -6,10 +6,8 @@
 #include "data/strings.h"
 #include "errors/raise.h"
 #include "frame/errors.h"
-#include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
-#include "frame/window_events.h"
 #include "platform/platform.h"
 #include "screen/screen_window.h"
 
@@ -53,28 +51,18 @@ void ClearKeys(KeyQueue& queue) {
   queue.writePosition = 0;
 }
 
-std::optional<std::uint8_t> TakeKey(screen::WindowData& window) {
+std::optional<std::uint8_t> TakeKey(screen::WindowData& /*window*/) {
   if (!HasKey(State().keys)) return std::nullopt;
   return TakeOldest(State().keys);
 }
 
 std::optional<std::uint8_t> WaitKey() {
-  for (;;) {
-    // A window closed during the wait ends the run here, silently, as a close
-    // does at every window servicing. Returning to the script instead would
-    // let its next drawing operation report error 1000 for the vanished
-    // window before the next servicing took the quit notice.
-    if (State().quitNotice) EndRun();
-    screen::WindowData* window = screen::MainWindow();
-    if (!window || !window->window) return std::nullopt;
-    if (HasKey(State().keys)) return TakeOldest(State().keys);
-    platform::Event event;
-    if (window->window->WaitEvent(event)) {
-      DispatchWindowEvent(*window, event);
-    } else {
-      OnCloseRequest();  // no event can come any more: as if the window was closed
-    }
-  }
+  // A window closed during the wait ends the run in the wait. Returning to
+  // the script instead would let its next drawing operation report error
+  // 1000 for the vanished window before the next servicing took the quit
+  // notice.
+  if (!WaitInWindow([] { return HasKey(State().keys); })) return std::nullopt;
+  return TakeOldest(State().keys);
 }
 
 void InkeyString(std::int32_t number) {
