@@ -43,4 +43,10 @@ RunState& State();
 // Back to the state at process start (tests run many runs in one process).
 void ResetRunState();
 
+// The whole run-time as at process start: the run state, the raised error
+// (with the frame's reporter installed), the string operand stack, the file
+// table and the floating-point environment. Tests and fuzz targets that run
+// many runs or statements in one process.
+void ResetRunTimeForTests();
+
 }  // namespace bomp::frame
