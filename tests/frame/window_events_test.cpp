@@ -1,10 +1,14 @@
-// The meaning the frame gives to the events of the main window that are not
-// the screen's own: the close, the clicks and the key messages.
+// The meaning the frame gives to the events of the main window: the close,
+// the clicks, the key messages, and the expose the screen repaints for.
+#include <algorithm>
+
 #include "frame/frame_harness.h"
 #include "frame/keys.h"
 #include "frame/quit.h"
 #include "frame/run_state.h"
 #include "frame/window_events.h"
+#include "screen/cell_text.h"
+#include "screen/clear_screen.h"
 #include "screen/screen_window.h"
 
 namespace bomp::test {
@@ -46,6 +50,17 @@ TEST_F(WindowEventsTest, AClickTakesTheFocusAndFocusEventsGiveAndTakeIt) {
     frame::DispatchWindowEvent(*Main(), Simple(step.type, 1));
     EXPECT_EQ(Main()->state.hasFocus, step.focusAfter) << static_cast<int>(step.type);
   }
+}
+
+TEST_F(WindowEventsTest, AnExposeShowsTheGraphicsWithTheTextLayerOnTop) {
+  screen::WindowData& window = *Main();
+  screen::MoveTextCursor(window, 2, 1);
+  screen::WriteCellText(window, "BOMP");
+  const platform::Image composed = window.shown;
+  // What the window showed is lost (or was drawn over).
+  std::fill(window.shown.pixels.begin(), window.shown.pixels.end(), platform::MakePixel(1, 2, 3));
+  frame::DispatchWindowEvent(window, Simple(Event::Type::Expose));
+  EXPECT_TRUE(window.shown.pixels == composed.pixels);
 }
 
 TEST_F(WindowEventsTest, CharactersGoIntoTheKeyQueueInOrder) {
