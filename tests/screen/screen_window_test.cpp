@@ -142,11 +142,11 @@ TEST_F(ScreenWindowTest, ScrollBarsFollowTheOuterSize) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " in " << c.outerWidth << " x "
                                     << c.outerHeight);
     screen::ChangeSize(*window, 0, c.width, c.height, c.outerWidth, c.outerHeight);
-    EXPECT_EQ(host.window.bars.horizontalMax, c.horizontalMax);
-    EXPECT_EQ(host.window.bars.verticalMax, c.verticalMax);
+    EXPECT_EQ(host.ShownScrollBars().horizontalMax, c.horizontalMax);
+    EXPECT_EQ(host.ShownScrollBars().verticalMax, c.verticalMax);
     screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);  // a scroll keeps the bars
-    EXPECT_EQ(host.window.bars.horizontalMax, c.horizontalMax);
-    EXPECT_EQ(host.window.bars.verticalMax, c.verticalMax);
+    EXPECT_EQ(host.ShownScrollBars().horizontalMax, c.horizontalMax);
+    EXPECT_EQ(host.ShownScrollBars().verticalMax, c.verticalMax);
     screen::ScrollView(*window, 1, ScrollAction::LineBack, 0);
   }
 }
