@@ -39,9 +39,9 @@ void DestroyMainWindow();
 // platform window no longer exists (firstDetail + 2), returning nullptr then.
 WindowData* ResolveTarget(std::int32_t target, std::uint32_t firstDetail);
 
-// An operation works on a copy of the state and stores it back when it has
-// changed something.
-inline ScreenState ReadState(const WindowData& window) { return window.state; }
+// An operation reads the state, or works on a copy of it and stores it back
+// when it has changed something.
+inline const ScreenState& ReadState(const WindowData& window) { return window.state; }
 inline void WriteState(WindowData& window, const ScreenState& state) { window.state = state; }
 
 // Resets one CellBuffer row to spaces of the given colour and attribute.
