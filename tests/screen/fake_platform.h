@@ -15,7 +15,9 @@ namespace bomp::test {
 struct FakeWindowLog {
   platform::WindowSetup setup;
   const platform::Image* presented = nullptr;
-  int presents = 0;
+  int presents = 0;        // Present and PresentPart calls
+  int wholePresents = 0;   // Present calls
+  std::vector<platform::ImagePart> parts;  // what PresentPart was told, in order
   platform::ScrollBars bars;
   int scrollBarCalls = 0;
   bool caretShown = false;
@@ -29,6 +31,12 @@ class FakeWindow : public platform::Window {
   void Present(const platform::Image& image) override {
     log_->presented = &image;
     ++log_->presents;
+    ++log_->wholePresents;
+  }
+  void PresentPart(const platform::Image& image, const platform::ImagePart& part) override {
+    log_->presented = &image;
+    ++log_->presents;
+    log_->parts.push_back(part);
   }
   bool PollEvent(platform::Event&) override { return false; }
   bool WaitEvent(platform::Event&) override { return false; }

@@ -25,6 +25,13 @@ namespace {
 
 // The display's pace: the window is repainted at most this often.
 constexpr int kFrameMs = 16;
+// Rows of the image per band of what changed.
+constexpr int kBand = 8;
+// Pixels more that are painted rather than a rectangle more.
+constexpr int kMergeSlack = 4096;
+// A copy of what was painted is kept for this many repaints after the last
+// Present that had to be compared.
+constexpr int kKeepPaintedRepaints = 60;
 // Polls read the display at most this often.
 constexpr qint64 kDisplayReadNs = 1000000;
 // The blink of the text caret (the original platform's default).
@@ -72,7 +79,9 @@ ImageView::ImageView(DesktopWindow* owner, QWidget* parent) : QWidget(parent), o
 
 void ImageView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  owner_->PaintView(painter, event->rect(), /*withCaret=*/true);
+  // Rectangle by rectangle: within one the toolkit copies rows as they
+  // are, where its clip to the whole region would go span by span.
+  for (const QRect& r : event->region()) owner_->PaintView(painter, r, /*withCaret=*/true);
   owner_->NotePainted(event->region());
   if (owner_->image_) NoteFirstFrame();
 }
@@ -325,6 +334,31 @@ void DesktopWindow::Present(const Image& image) {
   if (!frame_) return;
   if (image_ != &image) repaintAll_ = true;
   image_ = &image;
+  compareAll_ = true;
+  ScheduleRepaint();
+}
+
+void DesktopWindow::PresentPart(const Image& image, const ImagePart& part) {
+  if (!frame_) return;
+  if (image_ != &image) {
+    image_ = &image;
+    repaintAll_ = true;
+  } else {
+    // Kept as one span of columns for each band of rows: a tick reports
+    // some thirty small boxes, and a region of them would cost more than
+    // the repaint.
+    const int x0 = std::max(part.x, 0), x1 = std::min(part.x + part.width, image.width);
+    const int y0 = std::max(part.y, 0), y1 = std::min(part.y + part.height, image.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::size_t bands = static_cast<std::size_t>((image.height + kBand - 1) / kBand);
+    if (parts_.size() != bands) parts_.assign(bands, Span{});
+    for (int band = y0 / kBand; band <= (y1 - 1) / kBand; ++band) {
+      Span& span = parts_[static_cast<std::size_t>(band)];
+      span.left = std::min(span.left, x0);
+      span.right = std::max(span.right, x1);
+    }
+    anyPart_ = true;
+  }
   ScheduleRepaint();
 }
 
@@ -341,34 +375,74 @@ void DesktopWindow::ScheduleRepaint() {
 void DesktopWindow::UpdateChanged() {
   if (!view_) return;
   sinceRepaint_.restart();
-  if (!image_ || Scale() == 1) {
-    // Unscaled, copying the whole image costs no more than finding what changed.
-    repaintAll_ = true;
+  if (!image_) {
     view_->update();
     return;
   }
-  view_->update(ChangedRegion());
+  const QRegion changed = ChangedRegion();
+  if (!changed.isEmpty()) view_->update(changed);
 }
 
 QRegion DesktopWindow::ChangedRegion() {
   if (!view_ || !image_) return QRegion();
   const Image& now = *image_;
-  if (painted_.width != now.width || painted_.height != now.height) {
-    painted_ = Image(now.width, now.height);
-    repaintAll_ = true;
+  const bool compare = compareAll_;
+  compareAll_ = false;
+  if (compare) {
+    repaintsWithoutCompare_ = 0;
+    if (painted_.width != now.width || painted_.height != now.height) {
+      painted_ = Image(now.width, now.height);
+      repaintAll_ = true;
+    }
+  } else if (++repaintsWithoutCompare_ == kKeepPaintedRepaints) {
+    // The caller says what changed: no copy of what was painted is kept
+    // for comparing until it presents without saying so again.
+    painted_ = Image();
+  }
+  const int scale = Scale();
+  const QPoint origin = Origin();
+  QRegion changed;
+  if (anyPart_) {
+    // The parts the caller said changed, band by band; neighbouring bands
+    // become one rectangle where that paints few pixels more, as every
+    // rectangle painted costs as much as copying some thousands of pixels.
+    anyPart_ = false;
+    QList<QRect> rects;
+    QRect open;
+    auto close = [&] {
+      if (open.isValid()) rects.append(QRect(origin + open.topLeft() * scale, open.size() * scale));
+      open = QRect();
+    };
+    for (std::size_t band = 0; band < parts_.size(); ++band) {
+      Span& span = parts_[band];
+      if (span.left >= span.right) {
+        close();
+        continue;
+      }
+      const int y0 = static_cast<int>(band) * kBand, y1 = std::min(y0 + kBand, now.height);
+      const QRect next(span.left, y0, span.right - span.left, y1 - y0);
+      span = Span{};
+      const QRect both = open.united(next);
+      if (open.isValid() && both.width() * both.height() <= open.width() * open.height() +
+                                                                next.width() * next.height() +
+                                                                kMergeSlack) {
+        open = both;
+      } else {
+        close();
+        open = next;
+      }
+    }
+    close();
+    if (!repaintAll_) changed.setRects(rects.constData(), static_cast<int>(rects.size()));
   }
   if (repaintAll_) {
     repaintAll_ = false;
     return QRegion(view_->rect());
   }
-  // Only the bands of rows that differ from what the window was last seen
-  // to show, each as wide as its changes: a tick of the game moves a few
-  // small boxes.
-  constexpr int kBand = 8;
+  if (!compare) return changed;
+  // Else also the bands of rows that differ from what the window was last
+  // seen to show, each as wide as its changes.
   const std::size_t rowBytes = static_cast<std::size_t>(now.width) * sizeof(Pixel);
-  const int scale = Scale();
-  const QPoint origin = Origin();
-  QRegion changed;
   for (int y0 = 0; y0 < now.height; y0 += kBand) {
     const int y1 = std::min(y0 + kBand, now.height);
     int left = now.width, right = -1;

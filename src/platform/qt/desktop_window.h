@@ -21,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -77,6 +78,7 @@ class DesktopWindow : public Window {
   ~DesktopWindow() override;
 
   void Present(const Image& image) override;
+  void PresentPart(const Image& image, const ImagePart& part) override;
   bool PollEvent(Event& event) override;
   bool WaitEvent(Event& event) override;
   void SetScrollBars(const ScrollBars& bars) override;
@@ -102,9 +104,10 @@ class DesktopWindow : public Window {
   // Saves ShownPicture as the next free bomp-NNNN.png; its name, or empty
   // when it could not be written.
   std::string SaveShot();
-  // Where the presented image differs from what the window was last painted
-  // with, in client-area coordinates (all of it the first time and after a
-  // change of image); what a zoomed repaint covers.
+  // What a repaint covers, in client-area coordinates, and forgets it: the
+  // parts given to PresentPart, and after a Present the bands where the
+  // image differs from what the window was last painted with (all of it the
+  // first time and after a change of image).
   QRegion ChangedRegion();
 
  private:
@@ -135,8 +138,17 @@ class DesktopWindow : public Window {
   QTimer repaintTimer_;
   QElapsedTimer sinceRepaint_;
   QElapsedTimer sinceDisplayRead_;  // invalid until the first poll
-  Image painted_;            // the image pixels as the window last painted them (zoomed)
+  Image painted_;            // the image pixels as the window last painted them
   bool repaintAll_ = true;
+  bool compareAll_ = false;  // a Present since the last repaint: compare all of it
+  int repaintsWithoutCompare_ = 0;
+  // In image pixels, what PresentPart said changed: columns left .. right - 1
+  // of each band of rows.
+  struct Span {
+    int left = 1 << 30, right = 0;
+  };
+  std::vector<Span> parts_;
+  bool anyPart_ = false;
   QTimer caretTimer_;
   bool caretShown_ = false;
   bool caretPhase_ = false;
