@@ -379,7 +379,9 @@ TEST(DesktopZoom, PartsTheCallerNamesAreWhatIsRepainted) {
     // image: the window does not look for it.
     image.at(300, 300) = MakePixel(1, 2, 3);
     w.PresentPart(image, {0, 0, 4, 4});
-    EXPECT_FALSE(w.ChangedRegion().contains(QPoint(300, 300) * zoom));
+    QRegion named = w.ChangedRegion();
+    EXPECT_FALSE(named.contains(QPoint(300, 300) * zoom));
+    w.View()->render(&screen, named.boundingRect().topLeft(), named);
     // An empty part changes nothing; Present finds the change.
     w.PresentPart(image, {5, 5, 0, 3});
     EXPECT_TRUE(w.ChangedRegion().isEmpty());

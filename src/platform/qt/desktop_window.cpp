@@ -385,6 +385,14 @@ void DesktopWindow::UpdateChanged() {
 
 QRegion DesktopWindow::ChangedRegion() {
   if (!view_ || !image_) return QRegion();
+  // What was asked for before and not painted yet is asked for again.
+  QRegion changed = TakeChanged();
+  if (!unpainted_.isEmpty()) changed += unpainted_;
+  unpainted_ = changed;
+  return changed;
+}
+
+QRegion DesktopWindow::TakeChanged() {
   const Image& now = *image_;
   const bool compare = compareAll_;
   compareAll_ = false;
@@ -465,6 +473,7 @@ QRegion DesktopWindow::ChangedRegion() {
 }
 
 void DesktopWindow::NotePainted(const QRegion& region) {
+  if (!unpainted_.isEmpty()) unpainted_ -= region;
   if (!image_ || painted_.width != image_->width || painted_.height != image_->height) return;
   const int scale = Scale();
   const QPoint origin = Origin();

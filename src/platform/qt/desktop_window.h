@@ -104,8 +104,8 @@ class DesktopWindow : public Window {
   // Saves ShownPicture as the next free bomp-NNNN.png; its name, or empty
   // when it could not be written.
   std::string SaveShot();
-  // What a repaint covers, in client-area coordinates, and forgets it: the
-  // parts given to PresentPart, and after a Present the bands where the
+  // What a repaint covers, in client-area coordinates, until it is painted:
+  // the parts given to PresentPart, and after a Present the bands where the
   // image differs from what the window was last painted with (all of it the
   // first time and after a change of image).
   QRegion ChangedRegion();
@@ -124,6 +124,7 @@ class DesktopWindow : public Window {
   bool HandleBackendKey(QKeyEvent* event);
   void ScheduleRepaint();
   void UpdateChanged();  // asks for a repaint of what changed since the last time
+  QRegion TakeChanged();  // what changed since the last call
   void NotePainted(const QRegion& region);
   void ToggleCaret();
   bool TakeQueued(Event& event);
@@ -142,6 +143,7 @@ class DesktopWindow : public Window {
   bool repaintAll_ = true;
   bool compareAll_ = false;  // a Present since the last repaint: compare all of it
   int repaintsWithoutCompare_ = 0;
+  QRegion unpainted_;  // asked to be repainted, not painted yet
   // In image pixels, what PresentPart said changed: columns left .. right - 1
   // of each band of rows.
   struct Span {
