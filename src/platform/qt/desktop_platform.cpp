@@ -11,6 +11,7 @@
 #include "platform/qt/desktop_timing.h"
 #include "platform/qt/paced_sleep.h"
 #include "platform/qt/desktop_window.h"
+#include "platform/qt/lost_display.h"
 #include "platform/system_clock.h"
 
 namespace bomp::platform {
@@ -58,6 +59,7 @@ class DesktopPlatform : public Platform {
     auto window = std::make_unique<DesktopWindow>(
         setup, DesktopWindowOptions{options_.zoom, options_.onShot});
     window_ = window->Widget();
+    GuardLostDisplay();  // the toolkit's objects for the display exist now
     return window;
   }
 
@@ -90,6 +92,7 @@ class DesktopPlatform : public Platform {
     QAbstractButton* help = nullptr;
     if (buttons == BoxButtons::OkHelp) help = box.addButton(QMessageBox::Help);
     // Help asks for help and leaves the box open; only OK closes it.
+    InToolkitEvents events;
     do {
       box.exec();
     } while (help && box.clickedButton() == help);

@@ -19,6 +19,7 @@
 #include "platform/program_icon.h"
 #include "platform/qt/desktop_timing.h"
 #include "platform/qt/key_translation.h"
+#include "platform/qt/lost_display.h"
 
 namespace bomp::platform {
 namespace {
@@ -238,6 +239,7 @@ void DesktopWindow::Destroy() {
   frame->hide();
   delete frame;
   // Let the display see the window go now, not at the next event wait.
+  InToolkitEvents events;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   queue_.clear();
 }
@@ -317,13 +319,17 @@ bool DesktopWindow::PollEvent(Event& event) {
   if (sinceDisplayRead_.isValid() && sinceDisplayRead_.nsecsElapsed() < kDisplayReadNs) {
     return false;
   }
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  {
+    InToolkitEvents events;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
   sinceDisplayRead_.start();
   return TakeQueued(event);
 }
 
 bool DesktopWindow::WaitEvent(Event& event) {
   NoteWait();
+  InToolkitEvents events;
   while (frame_ && queue_.empty()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
