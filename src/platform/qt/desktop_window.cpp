@@ -319,6 +319,7 @@ bool DesktopWindow::PollEvent(Event& event) {
   if (sinceDisplayRead_.isValid() && sinceDisplayRead_.nsecsElapsed() < kDisplayReadNs) {
     return false;
   }
+  RepaintWhenDue(/*waiting=*/false);
   {
     InToolkitEvents events;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -331,6 +332,7 @@ bool DesktopWindow::WaitEvent(Event& event) {
   NoteWait();
   InToolkitEvents events;
   while (frame_ && queue_.empty()) {
+    RepaintWhenDue(/*waiting=*/true);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
   return TakeQueued(event);
@@ -368,18 +370,22 @@ void DesktopWindow::PresentPart(const Image& image, const ImagePart& part) {
   ScheduleRepaint();
 }
 
-void DesktopWindow::ScheduleRepaint() {
-  if (repaintTimer_.isActive()) return;
-  qint64 since = sinceRepaint_.elapsed();
+void DesktopWindow::ScheduleRepaint() { repaintPending_ = true; }
+
+void DesktopWindow::RepaintWhenDue(bool waiting) {
+  if (!repaintPending_ || !view_) return;
+  const qint64 since = sinceRepaint_.elapsed();
   if (since >= kFrameMs) {
+    repaintTimer_.stop();
     UpdateChanged();
-  } else {
+  } else if (waiting && !repaintTimer_.isActive()) {
     repaintTimer_.start(static_cast<int>(kFrameMs - since));
   }
 }
 
 void DesktopWindow::UpdateChanged() {
   if (!view_) return;
+  repaintPending_ = false;
   sinceRepaint_.restart();
   if (!image_) {
     view_->update();

@@ -122,7 +122,11 @@ class DesktopWindow : public Window {
   QRect CaretRect() const;  // the caret in client-area coordinates
   QPoint ToImage(const QPointF& p) const;
   bool HandleBackendKey(QKeyEvent* event);
-  void ScheduleRepaint();
+  void ScheduleRepaint();  // notes that the image changed
+  // Asks for the repaint of what changed once a frame's time has passed
+  // since the last one; before that, when waiting, sets the timer for it
+  // (a poll comes again within a tick).
+  void RepaintWhenDue(bool waiting);
   void UpdateChanged();  // asks for a repaint of what changed since the last time
   QRegion TakeChanged();  // what changed since the last call
   void NotePainted(const QRegion& region);
@@ -138,6 +142,7 @@ class DesktopWindow : public Window {
   const Image* image_ = nullptr;
   QTimer repaintTimer_;
   QElapsedTimer sinceRepaint_;
+  bool repaintPending_ = false;
   QElapsedTimer sinceDisplayRead_;  // invalid until the first poll
   Image painted_;            // the image pixels as the window last painted them
   bool repaintAll_ = true;
