@@ -548,15 +548,22 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
       int y1 = (part.bottom() - origin.y()) / scale + 1;
       QRect source(x0, y0, x1 - x0, y1 - y0);
       QRect target(origin + source.topLeft() * scale, source.size() * scale);
-      // Whole pixels, nearest neighbour: no smoothing hint is set.
-      painter.save();
-      painter.setClipRect(part);
-      painter.drawImage(target, picture, source);
-      painter.restore();
+      // Whole pixels, nearest neighbour: no smoothing hint is set. A part
+      // of whole image pixels needs no clip.
+      if (target == part) {
+        painter.drawImage(target, picture, source);
+      } else {
+        painter.save();
+        painter.setClipRect(part);
+        painter.drawImage(target, picture, source);
+        painter.restore();
+      }
     }
   }
-  QRegion rest = QRegion(area) - QRegion(shown);
-  for (const QRect& r : rest) painter.fillRect(r, Qt::black);
+  if (!shown.contains(area)) {
+    QRegion rest = QRegion(area) - QRegion(shown);
+    for (const QRect& r : rest) painter.fillRect(r, Qt::black);
+  }
   if (withCaret && caretShown_ && caretPhase_) {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.fillRect(CaretRect() & area, Qt::white);
