@@ -548,16 +548,14 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
       int y1 = (part.bottom() - origin.y()) / scale + 1;
       QRect source(x0, y0, x1 - x0, y1 - y0);
       QRect target(origin + source.topLeft() * scale, source.size() * scale);
-      // Whole pixels, nearest neighbour: no smoothing hint is set. A part
-      // of whole image pixels needs no clip.
-      if (target == part) {
-        painter.drawImage(target, picture, source);
-      } else {
-        painter.save();
-        painter.setClipRect(part);
-        painter.drawImage(target, picture, source);
-        painter.restore();
-      }
+      // Whole pixels, nearest neighbour: no smoothing hint is set. The
+      // clip is wanted even where the part is of whole image pixels: a
+      // rectangle for a clip keeps the toolkit on its fast path, where the
+      // region of the paint would send it span by span.
+      painter.save();
+      painter.setClipRect(part);
+      painter.drawImage(target, picture, source);
+      painter.restore();
     }
   }
   if (!shown.contains(area)) {
