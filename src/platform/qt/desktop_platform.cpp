@@ -66,6 +66,7 @@ class DesktopPlatform : public Platform {
   bool SetClipboardText(const std::string& utf8) override {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
+    InToolkitEvents events;  // taking the clipboard waits for the display
     clipboard->setText(QString::fromStdString(utf8), QClipboard::Clipboard);
     return true;
   }
@@ -78,6 +79,7 @@ class DesktopPlatform : public Platform {
     for (int y = 0; y < image.height; ++y) {
       std::memcpy(copy.scanLine(y), image.row(y), static_cast<std::size_t>(image.width) * 4);
     }
+    InToolkitEvents events;
     clipboard->setImage(copy, QClipboard::Clipboard);
     return true;
   }
