@@ -1,10 +1,10 @@
 // Reading numbers from a sequential file, one field per variable.
-#include <cfenv>
 #include <cmath>
 #include <memory>
 #include <new>
 #include <string_view>
 
+#include "data/extended.h"
 #include "data/file_table.h"
 #include "data/files.h"
 #include "data/number_text.h"
@@ -117,15 +117,15 @@ FieldError ReadNumericField(OpenFileRecord& file, char* field, std::size_t& leng
 // The number of a field; false when the field is no number that fits a single.
 bool FieldNumber(std::string_view field, float& number) {
   if (field.empty() || field.front() == '"') return false;
-  long double value;
+  ext::Extended value;
   if (int radix = RadixPrefix(field)) {
-    value = UnsignedRadixValue(field.substr(2), radix);
+    value = ext::FromDouble(UnsignedRadixValue(field.substr(2), radix));
   } else {
     auto parsed = ParseNumber(field);
     if (!parsed) return false;
-    value = parsed->value;
+    value = ext::FromLongDouble(parsed->value);
   }
-  number = static_cast<float>(value);
+  number = ext::ToFloat(value);
   return std::isfinite(number);
 }
 
@@ -151,11 +151,10 @@ void InputFromFile(std::span<Single* const> variables) {
     if (error.systemCode) return detail::RaiseSystemError(error.systemCode, error.detail);
     if (error.number) return frame::RaiseRuntimeError(error.number, error.detail);
 
-    fenv_t saved;
-    std::feholdexcept(&saved);
+    ext::HeldFlags saved = ext::HoldFlags();
     float number = 0.0f;
     bool ok = FieldNumber(std::string_view(field.get(), length), number);
-    std::fesetenv(&saved);
+    ext::RestoreFlags(saved);
     if (!ok) return frame::RaiseRuntimeError(58, 0x4E04);
     *variable = Single(number);
   }

@@ -1,10 +1,9 @@
 #include "data/numbers.h"
 
 #include <bit>
-#include <cfenv>
 #include <cmath>
 
-#include "data/float_barrier.h"
+#include "data/extended.h"
 #include "frame/errors.h"
 
 namespace bomp::data {
@@ -14,108 +13,102 @@ std::uint32_t g_randomState = 204;
 
 // The conditions that lead to an error. Inexact, underflow and denormal
 // never do, and almost every step raises inexact.
-constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+constexpr int kFaultFlags = ext::kInvalid | ext::kDivideByZero | ext::kOverflow;
 
 // Clears the status flags. Clearing rewrites the whole floating-point
 // environment, which costs more than a whole statement of the game, so it is
 // done only when a fault flag is set; the harmless flags may stay set
 // meanwhile, since nothing reads them.
 void ClearFlags() {
-  if (std::fetestexcept(kFaultFlags)) std::feclearexcept(FE_ALL_EXCEPT);
+  if (ext::TestFlags(kFaultFlags)) ext::ClearFlags();
 }
 
 // Rounds halves away from zero, in extended precision.
-long double RoundHalfAway(long double x) {
-  if (x > 0.0L) return std::trunc(x + 0.5L);
-  if (x < 0.0L) return std::trunc(x - 0.5L);
+ext::Extended RoundHalfAway(ext::Extended x) {
+  const ext::Extended zero = ext::FromInt(0), half = ext::FromFloat(0.5f);
+  if (ext::Greater(x, zero)) return ext::Trunc(ext::Add(x, half));
+  if (ext::Less(x, zero)) return ext::Trunc(ext::Subtract(x, half));
   return x;  // zero, and not-a-number, which the caller refuses
 }
 
 // Conversion to an integer in [low, high]: error 6 with `detail` outside it.
-bool RoundToRange(Value x, long double low, long double high, std::uint32_t detail,
-                  long double& rounded) {
-  rounded = RoundHalfAway(detail::Opaque(x.Extended()));
-  detail::Settle(rounded);
+bool RoundToRange(Value x, std::int64_t low, std::int64_t high, std::uint32_t detail,
+                  std::int64_t& result) {
+  ext::Extended rounded = RoundHalfAway(x.Raw());
   ClearFlags();
-  if (!(rounded >= low && rounded <= high)) {
+  if (!(ext::GreaterEqual(rounded, ext::FromInt(low)) && ext::LessEqual(rounded, ext::FromInt(high)))) {
     frame::RaiseRuntimeError(6, detail);
     return false;
   }
+  result = ext::ToInt64(rounded);
   return true;
 }
 
 template <typename Op>
 Value Step(Value a, Value b, Op op) {
-  long double result = op(detail::Opaque(a.Extended()), detail::Opaque(b.Extended()));
-  detail::Settle(result);
+  ext::Extended result = op(a.Raw(), b.Raw());
   CheckFloatResult();
-  return Value::FromExtended(result);
+  return Value::FromRaw(result);
 }
 
 }  // namespace
 
 void ResetFloatEnvironment() {
-  // The default environment of the x86-64 ABI: x87 at 64-bit precision,
-  // rounding to nearest, all exceptions masked, no flags.
-  std::fesetenv(FE_DFL_ENV);
+  ext::ResetEnvironment();
 }
 
 void CheckFloatResult() {
-  int flags = std::fetestexcept(kFaultFlags);
-  if (flags) std::feclearexcept(FE_ALL_EXCEPT);
-  if (flags & FE_INVALID) {
+  int flags = ext::TestFlags(kFaultFlags);
+  if (flags) ext::ClearFlags();
+  if (flags & ext::kInvalid) {
     frame::RaiseRuntimeError(5, 0xE001);
-  } else if (flags & FE_DIVBYZERO) {
+  } else if (flags & ext::kDivideByZero) {
     frame::RaiseRuntimeError(11, 0xE002);
-  } else if (flags & FE_OVERFLOW) {
+  } else if (flags & ext::kOverflow) {
     frame::RaiseRuntimeError(6, 0xE003);
   }
 }
 
 Value operator+(Value a, Value b) {
-  return Step(a, b, [](long double l, long double r) { return l + r; });
+  return Step(a, b, ext::Add);
 }
 Value operator-(Value a, Value b) {
-  return Step(a, b, [](long double l, long double r) { return l - r; });
+  return Step(a, b, ext::Subtract);
 }
 Value operator*(Value a, Value b) {
-  return Step(a, b, [](long double l, long double r) { return l * r; });
+  return Step(a, b, ext::Multiply);
 }
 Value operator/(Value a, Value b) {
-  return Step(a, b, [](long double l, long double r) { return l / r; });
+  return Step(a, b, ext::Divide);
 }
 
 Single& Single::operator=(Value value) {
-  float narrowed = static_cast<float>(detail::Opaque(value.Extended()));
-  detail::Settle(narrowed);
-  value_ = narrowed;
+  value_ = ext::ToFloat(value.Raw());
   CheckFloatResult();
   return *this;
 }
 
 Value IntPart(Value x) {
-  long double result = std::floor(detail::Opaque(x.Extended()));
-  detail::Settle(result);
+  ext::Extended result = ext::Floor(x.Raw());
   CheckFloatResult();
-  return Value::FromExtended(result);
+  return Value::FromRaw(result);
 }
 
 std::int32_t SingleToIndex(Value x) {
-  long double rounded;
-  if (!RoundToRange(x, -2147483648.0L, 2147483647.0L, 0xE401, rounded)) return 0;
+  std::int64_t rounded;
+  if (!RoundToRange(x, -2147483648LL, 2147483647LL, 0xE401, rounded)) return 0;
   return static_cast<std::int32_t>(rounded);
 }
 
 std::int16_t SingleToInteger(Value x) {
-  long double rounded;
-  if (!RoundToRange(x, -32768.0L, 32767.0L, 0xE301, rounded)) return 0;
+  std::int64_t rounded;
+  if (!RoundToRange(x, -32768, 32767, 0xE301, rounded)) return 0;
   return static_cast<std::int16_t>(rounded);
 }
 
 float NarrowToSingle(Value x) {
-  float narrowed = static_cast<float>(detail::Opaque(x.Extended()));
-  detail::Settle(narrowed);
-  bool failed = std::fetestexcept(FE_INVALID | FE_OVERFLOW) != 0 || std::isnan(narrowed);
+  float narrowed = ext::ToFloat(x.Raw());
+  bool failed = ext::TestFlags(ext::kInvalid | ext::kOverflow) != 0 || std::isnan(narrowed);
   ClearFlags();
   if (failed) {
     frame::RaiseRuntimeError(6, 0xE501);
@@ -127,11 +120,9 @@ float NarrowToSingle(Value x) {
 Value Rnd(Value x) {
   // The argument as a single; only its bit pattern matters. Narrowing it must
   // leave no flag behind: Rnd cannot fail.
-  fenv_t saved;
-  std::feholdexcept(&saved);
-  float single = static_cast<float>(detail::Opaque(x.Extended()));
-  detail::Settle(single);
-  std::fesetenv(&saved);
+  ext::HeldFlags saved = ext::HoldFlags();
+  float single = ext::ToFloat(x.Raw());
+  ext::RestoreFlags(saved);
 
   std::uint32_t bits = std::bit_cast<std::uint32_t>(single);
   if (bits != 0) {
