@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/extended.h"
-#include "frame/errors.h"
+#include "errors/raise.h"
 
 namespace bomp::data {
 namespace {
@@ -37,7 +37,7 @@ bool RoundToRange(Value x, std::int64_t low, std::int64_t high, std::uint32_t de
   ext::Extended rounded = RoundHalfAway(x.Raw());
   ClearFlags();
   if (!(ext::GreaterEqual(rounded, ext::FromInt(low)) && ext::LessEqual(rounded, ext::FromInt(high)))) {
-    frame::RaiseRuntimeError(6, detail);
+    errors::RaiseRuntimeError(errors::kOverflow, detail);
     return false;
   }
   result = ext::ToInt64(rounded);
@@ -61,11 +61,11 @@ void CheckFloatResult() {
   int flags = ext::TestFlags(kFaultFlags);
   if (flags) ext::ClearFlags();
   if (flags & ext::kInvalid) {
-    frame::RaiseRuntimeError(5, 0xE001);
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(0xE0, 1));
   } else if (flags & ext::kDivideByZero) {
-    frame::RaiseRuntimeError(11, 0xE002);
+    errors::RaiseRuntimeError(errors::kDivisionByZero, errors::Detail(0xE0, 2));
   } else if (flags & ext::kOverflow) {
-    frame::RaiseRuntimeError(6, 0xE003);
+    errors::RaiseRuntimeError(errors::kOverflow, errors::Detail(0xE0, 3));
   }
 }
 
@@ -96,13 +96,13 @@ Value IntPart(Value x) {
 
 std::int32_t SingleToIndex(Value x) {
   std::int64_t rounded;
-  if (!RoundToRange(x, -2147483648LL, 2147483647LL, 0xE401, rounded)) return 0;
+  if (!RoundToRange(x, -2147483648LL, 2147483647LL, errors::Detail(0xE4, 1), rounded)) return 0;
   return static_cast<std::int32_t>(rounded);
 }
 
 std::int16_t SingleToInteger(Value x) {
   std::int64_t rounded;
-  if (!RoundToRange(x, -32768, 32767, 0xE301, rounded)) return 0;
+  if (!RoundToRange(x, -32768, 32767, errors::Detail(0xE3, 1), rounded)) return 0;
   return static_cast<std::int16_t>(rounded);
 }
 
@@ -111,7 +111,7 @@ float NarrowToSingle(Value x) {
   bool failed = ext::TestFlags(ext::kInvalid | ext::kOverflow) != 0 || std::isnan(narrowed);
   ClearFlags();
   if (failed) {
-    frame::RaiseRuntimeError(6, 0xE501);
+    errors::RaiseRuntimeError(errors::kOverflow, errors::Detail(0xE5, 1));
     return 0.0f;
   }
   return narrowed;

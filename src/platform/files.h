@@ -3,7 +3,7 @@
 // Every call reports failure as a Windows-style system error code (the
 // numbers of the run-time's error table: 2 file not found, 5 access denied,
 // 32 sharing violation, 112 disk full, ...), translated here from errno;
-// frame::MapSystemError turns it into a run-time error number.
+// errors::MapSystemError turns it into a run-time error number.
 //
 // Output never overwrites a file in place: a Replacement writes a temporary
 // file beside the target and Commit puts it in the target's place in one
@@ -85,5 +85,9 @@ SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t len
 SystemCode CommitReplacement(Replacement& replacement);
 // Removes the temporary; the target stays as it was.
 void AbandonReplacement(Replacement& replacement);
+
+// Whether the directory holds an entry called `name` (of any kind: a link
+// whose file is missing counts too).
+bool EntryExists(const std::string& name);
 
 }  // namespace bomp::platform
