@@ -25,41 +25,19 @@ Extended FromLongDouble(long double l) {
 
 #elif LDBL_MANT_DIG == 113 && LDBL_MAX_EXP == 16384
 
-// IEEE binary128: the same sign, the same 15-bit biased exponent (subnormals
-// included), and a fraction of 112 bits without the integer bit, so every
-// double-extended number moves across bit for bit.
-namespace {
-__extension__ typedef unsigned __int128 U128;
-}
-
+// IEEE binary128, the low half first in memory (a little-endian target).
 long double ToLongDouble(Extended x) {
-  U128 bits = (U128(x.signExponent) << 112) | (U128(x.significand & 0x7FFFFFFFFFFFFFFFull) << 49);
+  Binary128 bits = SoftToBinary128(x);
+  static_assert(sizeof(long double) == sizeof bits);
   long double l;
   std::memcpy(&l, &bits, sizeof l);
   return l;
 }
 
 Extended FromLongDouble(long double l) {
-  U128 bits;
+  Binary128 bits;
   std::memcpy(&bits, &l, sizeof bits);
-  auto signExponent = static_cast<std::uint16_t>(bits >> 112);
-  auto fraction = static_cast<std::uint64_t>(bits >> 49) & 0x7FFFFFFFFFFFFFFFull;
-  std::uint64_t rest = static_cast<std::uint64_t>(bits) & ((std::uint64_t{1} << 49) - 1);
-  unsigned biased = signExponent & 0x7FFFu;
-  bool negative = signExponent & 0x8000u;
-  std::uint64_t significand = (biased == 0 ? 0 : 0x8000000000000000ull) | fraction;
-  // The 49 bits beyond the 64-bit significand are rounded off, to nearest
-  // even: one unit of the significand is 2^49 of them.
-  const std::uint64_t half = std::uint64_t{1} << 48;
-  if (biased != 0x7FFF && (rest > half || (rest == half && (significand & 1)))) {
-    if (++significand == 0) {
-      significand = 0x8000000000000000ull;
-      ++biased;
-    } else if (biased == 0 && (significand >> 63)) {
-      biased = 1;  // a subnormal rounded up to the smallest normal
-    }
-  }
-  return SoftExtended::FromParts(negative, biased, significand);
+  return SoftFromBinary128(bits);
 }
 
 #else

@@ -456,6 +456,36 @@ std::int32_t SoftToInt32(SoftExtended x, unsigned& flags) {
 
 std::int64_t SoftToInt64(SoftExtended x, unsigned& flags) { return ToInteger(x, 64, flags); }
 
+Binary128 SoftToBinary128(SoftExtended x) {
+  std::uint64_t fraction = x.significand & 0x7FFFFFFFFFFFFFFFull;
+  Binary128 bits;
+  bits.high = (std::uint64_t{x.signExponent} << 48) | (fraction >> 15);
+  bits.low = fraction << 49;
+  return bits;
+}
+
+SoftExtended SoftFromBinary128(Binary128 bits) {
+  auto signExponent = static_cast<unsigned>(bits.high >> 48);
+  std::uint64_t fraction = ((bits.high & 0xFFFFFFFFFFFFull) << 15) | (bits.low >> 49);
+  std::uint64_t rest = bits.low & ((std::uint64_t{1} << 49) - 1);
+  unsigned biased = signExponent & kMaxBiased;
+  bool negative = signExponent & 0x8000u;
+  std::uint64_t significand = (biased == 0 ? 0 : kIntegerBit) | fraction;
+  // One unit of the 64-bit significand is 2^49 units of the dropped bits.
+  const std::uint64_t half = std::uint64_t{1} << 48;
+  if (biased == kMaxBiased) {
+    if (fraction == 0 && rest != 0) significand |= 1;  // a NaN stays a NaN
+  } else if (rest > half || (rest == half && (significand & 1))) {
+    if (++significand == 0) {
+      significand = kIntegerBit;
+      ++biased;  // to infinity past the largest finite
+    } else if (biased == 0 && (significand & kIntegerBit)) {
+      biased = 1;  // a subnormal rounded up to the smallest normal
+    }
+  }
+  return SoftExtended::FromParts(negative, biased, significand);
+}
+
 SoftExtended SoftPowerOfTen(int n, unsigned& flags) {
   if (n <= 0) return SoftFromUint64(1);
   if (n > 4999) n = 4999;

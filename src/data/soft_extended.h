@@ -94,6 +94,17 @@ double SoftToDouble(SoftExtended x, unsigned& flags);
 std::int32_t SoftToInt32(SoftExtended x, unsigned& flags);
 std::int64_t SoftToInt64(SoftExtended x, unsigned& flags);
 
+// The IEEE binary128 encoding of a number (WebAssembly's long double) as its
+// two 64-bit halves: the same sign and 15-bit biased exponent, and 112
+// fraction bits without the integer bit, so every number moves across
+// exactly. Back, the fraction is rounded to 63 bits (to nearest even), without
+// flags.
+struct Binary128 {
+  std::uint64_t low, high;
+};
+Binary128 SoftToBinary128(SoftExtended x);
+SoftExtended SoftFromBinary128(Binary128 bits);
+
 // 10^n for 0 <= n < 5000, correctly rounded (inexact set when it is not exact).
 SoftExtended SoftPowerOfTen(int n, unsigned& flags);
 

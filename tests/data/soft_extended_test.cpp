@@ -464,6 +464,47 @@ TEST(SoftExtendedTest, WideningMatchesTheHardware) {
   diff.Expect("widening");
 }
 
+// The binary128 encoding (WebAssembly's long double) against the compiler's
+// own conversions between long double and __float128.
+__extension__ typedef __float128 Quad;
+
+TEST(SoftExtendedTest, Binary128EncodingMatchesTheCompilers) {
+  Differences diff;
+  Operands random(8);
+  auto bitsOf = [](Quad q) {
+    Binary128 bits;
+    std::memcpy(&bits, &q, sizeof bits);
+    return bits;
+  };
+  auto quadOf = [](Binary128 bits) {
+    Quad q;
+    std::memcpy(&q, &bits, sizeof q);
+    return q;
+  };
+  for (int i = 0; i < 200'000; ++i) {
+    SoftExtended a = random.Any();
+    if (a.IsNaN()) continue;  // the compiler quiets a NaN; it moves bit for bit here
+    Binary128 expected = bitsOf(static_cast<Quad>(ToHardware(a)));
+    Binary128 soft = SoftToBinary128(a);
+    diff.Check(soft.low == expected.low && soft.high == expected.high && SameBits(SoftFromBinary128(soft), a),
+               [&] { return "to binary128 " + Hex(a); });
+    // The same with bits beyond the 64-bit significand: rounded back once,
+    // ties included.
+    Binary128 noisy = expected;
+    if (a.IsFinite()) {
+      const std::uint64_t low49 = (std::uint64_t{1} << 49) - 1;
+      std::uint64_t extra = i % 3 == 0 ? std::uint64_t{1} << 48 : random.Bits() & low49;
+      noisy.low = (noisy.low & ~low49) | extra;
+    }
+    SoftExtended hardware = FromHardware(static_cast<long double>(quadOf(noisy)));
+    SoftExtended back = SoftFromBinary128(noisy);
+    diff.Check(SameBits(back, hardware), [&] {
+      return "from binary128 of " + Hex(a) + ": compiler " + Hex(hardware) + ", soft " + Hex(back);
+    });
+  }
+  diff.Expect("binary128");
+}
+
 // Against the C library's reading of "1e<n>", which is correctly rounded.
 TEST(SoftExtendedTest, PowersOfTenAreCorrectlyRounded) {
   for (int n = 0; n < 4933; n += n < 600 ? 1 : 97) {
