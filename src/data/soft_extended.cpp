@@ -64,13 +64,14 @@ U128 RoundTop(U128 m, int k, bool& inexact) {
 // Rounds m x 2^t (m != 0, bit 0 of m may stand for bits further below) to the
 // format, adding the flags a masked x87 raises.
 Rounded Round(bool negative, U128 m, int t, const Format& f, unsigned& flags) {
+  Rounded r;
+  r.negative = negative;
+  if (m == 0) return r;  // only from an unnormal zero, which the x87 itself refuses
   int lz = LeadingZeros(m);
   m <<= lz;
   int e = t + 127 - lz;  // the exponent of the leading bit
   const int p = f.precision;
 
-  Rounded r;
-  r.negative = negative;
   bool inexact = false;
   U128 full = RoundTop(m, p, inexact);
   if (e >= f.minExponent) {
@@ -147,6 +148,12 @@ std::uint64_t EncodeNarrow(const Rounded& r, const Format& f) {
 }
 
 bool IsSignalling(SoftExtended x) { return x.IsNaN() && !(x.significand & kQuietBit); }
+
+// Encodings without the integer bit where it belongs (unnormals, pseudo-NaNs
+// and pseudo-infinities): the x87 refuses them as invalid operands.
+bool IsUnsupported(SoftExtended x) {
+  return x.BiasedExponent() != 0 && !(x.significand & kIntegerBit);
+}
 SoftExtended Quieted(SoftExtended x) {
   x.significand |= kQuietBit;
   return x;
@@ -186,6 +193,10 @@ U128 ShiftRightJamming(U128 m, int count) {
 }
 
 SoftExtended AddMagnitudes(SoftExtended a, SoftExtended b, bool subtract, unsigned& flags) {
+  if (IsUnsupported(a) || IsUnsupported(b)) {
+    flags |= kSoftInvalid;
+    return DefaultNaN();
+  }
   // a + b, or a - b with b's sign already turned: the signs decide.
   bool negA = a.Negative(), negB = b.Negative() != subtract;
   if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b, flags);
@@ -228,6 +239,10 @@ SoftExtended SoftSubtract(SoftExtended a, SoftExtended b, unsigned& flags) {
 }
 
 SoftExtended SoftMultiply(SoftExtended a, SoftExtended b, unsigned& flags) {
+  if (IsUnsupported(a) || IsUnsupported(b)) {
+    flags |= kSoftInvalid;
+    return DefaultNaN();
+  }
   bool negative = a.Negative() != b.Negative();
   if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b, flags);
   if (a.IsInfinite() || b.IsInfinite()) {
@@ -244,6 +259,10 @@ SoftExtended SoftMultiply(SoftExtended a, SoftExtended b, unsigned& flags) {
 }
 
 SoftExtended SoftDivide(SoftExtended a, SoftExtended b, unsigned& flags) {
+  if (IsUnsupported(a) || IsUnsupported(b)) {
+    flags |= kSoftInvalid;
+    return DefaultNaN();
+  }
   bool negative = a.Negative() != b.Negative();
   if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b, flags);
   if (a.IsInfinite()) {
@@ -286,6 +305,10 @@ SoftExtended SoftDivide(SoftExtended a, SoftExtended b, unsigned& flags) {
 }
 
 SoftOrder SoftCompareQuiet(SoftExtended a, SoftExtended b, unsigned& flags) {
+  if (IsUnsupported(a) || IsUnsupported(b)) {
+    flags |= kSoftInvalid;
+    return SoftOrder::Unordered;
+  }
   if (a.IsNaN() || b.IsNaN()) {
     if (IsSignalling(a) || IsSignalling(b)) flags |= kSoftInvalid;
     return SoftOrder::Unordered;
@@ -299,7 +322,7 @@ SoftOrder SoftCompareQuiet(SoftExtended a, SoftExtended b, unsigned& flags) {
 }
 
 SoftOrder SoftCompareOrdered(SoftExtended a, SoftExtended b, unsigned& flags) {
-  if (a.IsNaN() || b.IsNaN()) flags |= kSoftInvalid;
+  if (a.IsNaN() || b.IsNaN() || IsUnsupported(a) || IsUnsupported(b)) flags |= kSoftInvalid;
   unsigned ignored = 0;
   return SoftCompareQuiet(a, b, ignored);
 }
@@ -307,6 +330,10 @@ SoftOrder SoftCompareOrdered(SoftExtended a, SoftExtended b, unsigned& flags) {
 namespace {
 
 SoftExtended RoundToIntegral(SoftExtended x, bool down, unsigned& flags) {
+  if (IsUnsupported(x)) {
+    flags |= kSoftInvalid;
+    return DefaultNaN();
+  }
   if (x.IsNaN()) {
     if (IsSignalling(x)) flags |= kSoftInvalid;
     return Quieted(x);
@@ -387,6 +414,10 @@ namespace {
 std::uint64_t ToNarrow(SoftExtended x, const Format& f, unsigned& flags) {
   const int fractionBits = f.precision - 1;
   const int exponentBits = f.precision == 24 ? 8 : 11;
+  if (IsUnsupported(x)) {  // gives the narrow format's default NaN
+    flags |= kSoftInvalid;
+    return (((std::uint64_t{1} << (exponentBits + 1)) - 1) << fractionBits) | (std::uint64_t{1} << (fractionBits - 1));
+  }
   if (x.IsNaN()) {
     if (IsSignalling(x)) flags |= kSoftInvalid;
     std::uint64_t sign = static_cast<std::uint64_t>(x.Negative()) << (fractionBits + exponentBits);
@@ -410,7 +441,7 @@ std::uint64_t ToNarrow(SoftExtended x, const Format& f, unsigned& flags) {
 std::int64_t ToInteger(SoftExtended x, int bits, unsigned& flags) {
   const std::uint64_t limit = std::uint64_t{1} << (bits - 1);  // |most negative|
   const auto indefinite = static_cast<std::int64_t>(0 - limit);
-  if (!x.IsFinite()) {
+  if (!x.IsFinite() || IsUnsupported(x)) {
     flags |= kSoftInvalid;
     return indefinite;
   }

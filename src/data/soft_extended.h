@@ -5,7 +5,8 @@
 // hardware has no such format.
 //
 // Every operation takes the sticky status flags it adds to; it never clears
-// them. Underflow is reported only for a tiny result that is also inexact,
+// them. Encodings the x87 refuses (unnormals, pseudo-NaNs, pseudo-infinities)
+// are invalid operands here too; pseudo-denormals are not modelled. Underflow is reported only for a tiny result that is also inexact,
 // as a masked underflow is.
 #pragma once
 

@@ -90,6 +90,10 @@ std::vector<SoftExtended> BoundaryOperands() {
     v.push_back(X(s, 0x7FFF, top | (top >> 1) | 0x1234567));  // quiet NaN, payload
     v.push_back(X(s, 0x7FFF, top | 1));                        // signalling NaN
     v.push_back(X(s, 0x7FFF, top | (top >> 2)));               // signalling NaN
+    v.push_back(X(s, 0x7FFF, 0));                              // pseudo-infinity
+    v.push_back(X(s, 0x7FFF, top >> 1));                       // pseudo-NaN
+    v.push_back(X(s, 0x4000, top >> 1));                       // unnormal
+    v.push_back(X(s, 0x0001, 0));                              // unnormal zero
     v.push_back(X(s, 16383, top));                             // 1
     v.push_back(X(s, 16383, top | 1));                         // 1 + ulp
     v.push_back(X(s, 16382, all));                             // 1 - ulp/2
