@@ -116,7 +116,29 @@ enum Flags : int {
   kAllFlags = kInvalid | kDivideByZero | kOverflow | kUnderflow | kInexact,
 };
 
-inline int TestFlags(int mask) { return std::fetestexcept(mask); }
+// The flags among `mask` that are set: what fetestexcept(mask) reports, read
+// inline. A call into the library for every step of the arithmetic costs more
+// than the step. The x87 status word and the SSE control and status register
+// keep the flags at the FE_ bit positions; both are read, as fetestexcept
+// reads them.
+inline int TestFlags(int mask) {
+#if defined(__GNUC__)
+  static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 && FE_UNDERFLOW == 0x10 &&
+                    FE_INEXACT == 0x20,
+                "the status words hold the flags at their FE_ bit positions");
+  unsigned short x87 = 0;
+  asm volatile("fnstsw %0" : "=am"(x87) : : "memory");
+  unsigned int flags = x87;
+#if defined(__SSE__)
+  unsigned int sse = 0;
+  asm volatile("stmxcsr %0" : "=m"(sse) : : "memory");
+  flags |= sse;
+#endif
+  return static_cast<int>(flags) & mask;
+#else
+  return std::fetestexcept(mask);
+#endif
+}
 inline void ClearFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
 // The default environment of the x86 ABI: x87 at 64-bit precision, rounding
 // to nearest, all exceptions masked, no flags.

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "data/extended.h"
 #include "errors/raise.h"
@@ -20,7 +21,7 @@ constexpr int kFaultFlags = ext::kInvalid | ext::kDivideByZero | ext::kOverflow;
 // done only when a fault flag is set; the harmless flags may stay set
 // meanwhile, since nothing reads them.
 void ClearFlags() {
-  if (ext::TestFlags(kFaultFlags)) ext::ClearFlags();
+  if (ext::TestFlags(kFaultFlags)) [[unlikely]] ext::ClearFlags();
 }
 
 // Rounds halves away from zero, in extended precision.
@@ -31,16 +32,108 @@ ext::Extended RoundHalfAway(ext::Extended x) {
   return x;  // zero, and not-a-number, which the caller refuses
 }
 
+// RoundHalfAway worked out on the bits of x, without the FPU: the magnitude
+// plus one half, rounded to the 64-bit significand as the FPU rounds the sum
+// (to nearest, ties to even, so 1/2 - 2^-65 gives 1), then truncated. Covers
+// zero, denormals and normal numbers below 2^32 in magnitude; false for the
+// rest (larger numbers, infinities, not-a-number, unnormal encodings), which
+// take the FPU's way.
+bool RoundHalfAwayFromBits(ext::Extended x, std::int64_t& rounded) {
+  // Both extended types keep the x87's bytes: the significand, then the sign
+  // and exponent.
+  std::uint64_t significand;
+  std::uint16_t signAndExponent;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&x);
+  std::memcpy(&significand, bytes, sizeof significand);
+  std::memcpy(&signAndExponent, bytes + 8, sizeof signAndExponent);
+  const int biased = signAndExponent & 0x7FFF;
+  if (biased == 0) {  // zero and denormals: far below one half
+    rounded = 0;
+    return true;
+  }
+  if (!(significand >> 63)) return false;
+  const int exponent = biased - 16383;  // |x| in [2^exponent, 2^(exponent + 1))
+  if (exponent < -2) {  // |x| < 1/4: the sum stays below 3/4
+    rounded = 0;
+    return true;
+  }
+  if (exponent > 31) return false;
+  // |x| = significand / 2^shift; the sum is (significand + 2^(shift - 1)) / 2^shift.
+  const int shift = 63 - exponent;  // 32..65
+  std::uint64_t low;
+  bool carry;
+  if (shift == 65) {
+    low = significand;  // plus 2^64
+    carry = true;
+  } else {
+    low = significand + (std::uint64_t{1} << (shift - 1));
+    carry = low < significand;
+  }
+  std::uint64_t magnitude;
+  if (!carry) {
+    // The sum fits the 64-bit significand exactly.
+    magnitude = shift == 64 ? 0 : low >> shift;
+  } else {
+    // A 65-bit sum: its lowest bit goes, a dropped 1 being an exact tie.
+    std::uint64_t kept = (std::uint64_t{1} << 63) | (low >> 1);
+    const int keptShift = shift - 1;  // the sum is kept / 2^keptShift
+    if ((low & 1) && (kept & 1)) {
+      if (kept == ~std::uint64_t{0}) {
+        magnitude = std::uint64_t{1} << (64 - keptShift);  // rounded up to 2^64
+        rounded = (signAndExponent & 0x8000) ? -static_cast<std::int64_t>(magnitude)
+                                             : static_cast<std::int64_t>(magnitude);
+        return true;
+      }
+      ++kept;
+    }
+    magnitude = keptShift == 64 ? 0 : kept >> keptShift;
+  }
+  rounded = (signAndExponent & 0x8000) ? -static_cast<std::int64_t>(magnitude)
+                                       : static_cast<std::int64_t>(magnitude);
+  return true;
+}
+
+// A single that holds a whole number of magnitude below 2^31, read from its
+// bits; false for every other single.
+bool WholeSingle(float x, std::int32_t& whole) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  if ((bits << 1) == 0) {
+    whole = 0;
+    return true;
+  }
+  const int exponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
+  if (exponent < 0 || exponent > 30) return false;
+  const std::uint32_t significand = (bits & 0x7FFFFFu) | 0x800000u;
+  std::uint32_t magnitude;
+  if (exponent >= 23) {
+    magnitude = significand << (exponent - 23);
+  } else {
+    if (significand & ((1u << (23 - exponent)) - 1)) return false;
+    magnitude = significand >> (23 - exponent);
+  }
+  whole = (bits >> 31) ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+  return true;
+}
+
 // Conversion to an integer in [low, high]: error 6 with `detail` outside it.
 bool RoundToRange(Value x, std::int64_t low, std::int64_t high, std::uint32_t detail,
                   std::int64_t& result) {
-  ext::Extended rounded = RoundHalfAway(x.Raw());
-  ClearFlags();
-  if (!(ext::GreaterEqual(rounded, ext::FromInt(low)) && ext::LessEqual(rounded, ext::FromInt(high)))) {
+  std::int64_t rounded = 0;
+  bool inRange;
+  if (RoundHalfAwayFromBits(x.Raw(), rounded)) {
+    ClearFlags();
+    inRange = rounded >= low && rounded <= high;
+  } else {
+    ext::Extended extended = RoundHalfAway(x.Raw());
+    ClearFlags();
+    inRange = ext::GreaterEqual(extended, ext::FromInt(low)) && ext::LessEqual(extended, ext::FromInt(high));
+    if (inRange) rounded = ext::ToInt64(extended);
+  }
+  if (!inRange) {
     errors::RaiseRuntimeError(errors::kOverflow, detail);
     return false;
   }
-  result = ext::ToInt64(rounded);
+  result = rounded;
   return true;
 }
 
@@ -59,7 +152,8 @@ void ResetFloatEnvironment() {
 
 void CheckFloatResult() {
   int flags = ext::TestFlags(kFaultFlags);
-  if (flags) ext::ClearFlags();
+  if (flags == 0) [[likely]] return;
+  ext::ClearFlags();
   if (flags & ext::kInvalid) {
     errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(0xE0, 1));
   } else if (flags & ext::kDivideByZero) {
@@ -100,10 +194,26 @@ std::int32_t SingleToIndex(Value x) {
   return static_cast<std::int32_t>(rounded);
 }
 
+std::int32_t SingleToIndex(Single x) {
+  std::int32_t whole;
+  if (!WholeSingle(x.Get(), whole)) return SingleToIndex(Value(x));
+  ClearFlags();
+  return whole;
+}
+
 std::int16_t SingleToInteger(Value x) {
   std::int64_t rounded;
   if (!RoundToRange(x, -32768, 32767, errors::Detail(0xE3, 1), rounded)) return 0;
   return static_cast<std::int16_t>(rounded);
+}
+
+std::int16_t SingleToInteger(Single x) {
+  std::int32_t whole;
+  if (!WholeSingle(x.Get(), whole) || whole < -32768 || whole > 32767) {
+    return SingleToInteger(Value(x));
+  }
+  ClearFlags();
+  return static_cast<std::int16_t>(whole);
 }
 
 float NarrowToSingle(Value x) {

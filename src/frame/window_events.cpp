@@ -14,10 +14,12 @@ void DispatchWindowEvent(screen::WindowData& window, const platform::Event& even
     case Event::Type::KeyUp: OnKeyUp(window, event.code); break;
     case Event::Type::Char: OnChar(window, event.code); break;
     case Event::Type::DoubleClick: window.awaitingKeyAtEnd = false; break;
-    case Event::Type::ButtonPress:
-      if (!window.state.hasFocus) screen::TakeFocus(window, true);
+    case Event::Type::ButtonPress:  // only a left-button press takes the focus
+      if (event.code == 1 && !window.state.hasFocus) screen::TakeFocus(window, true);
       break;
-    case Event::Type::Resize: screen::ChangeSize(window, event.code, event.x, event.y); break;
+    case Event::Type::Resize:
+      screen::ChangeSize(window, event.code, event.x, event.y, event.outerWidth, event.outerHeight);
+      break;
     case Event::Type::Scroll: screen::ScrollView(window, event.code, event.action, event.x); break;
     case Event::Type::FocusIn: screen::TakeFocus(window, true); break;
     case Event::Type::FocusOut: screen::TakeFocus(window, false); break;

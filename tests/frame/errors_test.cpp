@@ -2,7 +2,12 @@
 // prompt, the error record and the error-message library.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 
 #include "frame/error_library.h"
 #include "frame/error_record.h"
@@ -93,6 +98,35 @@ TEST(ErrorLibrary, GivesShiftJisTextsAndNothingForUnknownNumbers) {
   ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
                                       {{frame::kErrorTextDirectoryKey, std::string(250, 'd')}}));
   EXPECT_FALSE(frame::ErrorMessageText(5, 260));  // a path too long for the run-time
+  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+// Every error number the run-time names, every number a source raises as it
+// stands, and every number a system code maps to has its text in the library.
+TEST(ErrorLibrary, HasATextForEveryErrorTheSystemRaises) {
+  std::string dir = MakeTempDir();
+  setenv("XDG_CONFIG_DIRS", (dir + "/none").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
+                                      {{frame::kErrorTextDirectoryKey, BOMP_ERRTEXT_DIR}}));
+  std::set<int> numbers;
+  // "kBadField = 58," in the table of numbers; RaiseRuntimeError(58, ...),
+  // Raise(5, ...) and {54, 0x4E03} where a number is written out.
+  const std::regex named(R"(\bk[A-Za-z]+ = (\d+),)");
+  const std::regex raised(R"((?:RaiseRuntimeError|Raise)\(\s*(\d+)\s*,|return \{(\d+), 0x)");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(BOMP_SOURCES)) {
+    const bool table = entry.path().filename() == "error_numbers.h";
+    if (entry.path().extension() != ".cpp" && !table) continue;
+    std::ifstream in(entry.path());
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (std::sregex_iterator m(text.begin(), text.end(), table ? named : raised), end; m != end; ++m) {
+      const std::string number = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
+      if (number != "0") numbers.insert(std::stoi(number));
+    }
+  }
+  for (std::uint32_t code = 0; code < 1000; ++code) numbers.insert(errors::MapSystemError(code));
+  ASSERT_TRUE(numbers.count(16) && numbers.count(58) && numbers.count(1006)) << "the sources were not read";
+  for (int n : numbers) EXPECT_TRUE(frame::ErrorMessageText(static_cast<std::int16_t>(n), 260)) << n;
   EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 

@@ -47,6 +47,29 @@ TEST_F(WindowEventsTest, AClickTakesTheFocusAndFocusEventsGiveAndTakeIt) {
   }
 }
 
+TEST_F(WindowEventsTest, OnlyALeftButtonPressTakesTheFocus) {
+  for (int button : {2, 3}) {
+    frame::DispatchWindowEvent(*Main(), Simple(Event::Type::ButtonPress, button));
+    EXPECT_EQ(Main()->state.hasFocus, 0) << button;
+  }
+  frame::DispatchWindowEvent(*Main(), Simple(Event::Type::ButtonPress, 1));
+  EXPECT_EQ(Main()->state.hasFocus, 1);
+}
+
+// The scroll bars follow the outer size the Resize event carries: the
+// vertical bar's room taken from the width brings no horizontal bar.
+TEST_F(WindowEventsTest, AResizeHandsTheOuterSizeOn) {
+  Event resize = Simple(Event::Type::Resize, 0);
+  resize.x = 624;
+  resize.y = 413;
+  resize.outerWidth = 640;
+  resize.outerHeight = 413;
+  frame::DispatchWindowEvent(*Main(), resize);
+  EXPECT_EQ(Main()->outerWidth, 640);
+  EXPECT_EQ(Main()->outerHeight, 413);
+  EXPECT_EQ(Main()->state.client.right, 624);
+}
+
 TEST_F(WindowEventsTest, CharactersGoIntoTheKeyQueueInOrder) {
   for (int code : {0x41, 0x93, 0xAE}) frame::DispatchWindowEvent(*Main(), Simple(Event::Type::Char, code));
   std::string taken;

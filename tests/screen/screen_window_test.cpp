@@ -125,6 +125,32 @@ TEST_F(ScreenWindowTest, SizeChangesSetScrollRangesInCells) {
   }
 }
 
+// The bars follow the outer size (the client area and the bars shown): the
+// room one bar takes from the client area does not bring the other.
+TEST_F(ScreenWindowTest, ScrollBarsFollowTheOuterSize) {
+  const struct {
+    int width, height, outerWidth, outerHeight;
+    int horizontalMax, verticalMax;
+  } cases[] = {
+      {624, 413, 640, 413, 0, 1},  // the vertical bar's 16 pixels taken from the width
+      {640, 400, 640, 416, 0, 0},  // a horizontal bar's 16 pixels taken from the height
+      {624, 400, 640, 416, 0, 0},
+      {600, 300, 616, 316, 4, 7},  // both bars for a window smaller on both axes
+      {624, 413, 624, 413, 1, 1},  // no outer size larger than the client: the client counts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " in " << c.outerWidth << " x "
+                                    << c.outerHeight);
+    screen::ChangeSize(*window, 0, c.width, c.height, c.outerWidth, c.outerHeight);
+    EXPECT_EQ(host.window.bars.horizontalMax, c.horizontalMax);
+    EXPECT_EQ(host.window.bars.verticalMax, c.verticalMax);
+    screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);  // a scroll keeps the bars
+    EXPECT_EQ(host.window.bars.horizontalMax, c.horizontalMax);
+    EXPECT_EQ(host.window.bars.verticalMax, c.verticalMax);
+    screen::ScrollView(*window, 1, ScrollAction::LineBack, 0);
+  }
+}
+
 TEST_F(ScreenWindowTest, GrowingTheWindowPullsTheScrollPositionBack) {
   screen::ChangeSize(*window, 0, 600, 300);
   screen::ScrollView(*window, 1, ScrollAction::Thumb, 7);
