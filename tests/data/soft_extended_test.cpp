@@ -295,38 +295,20 @@ void CheckUnary(SoftExtended a, Differences& diff) {
     return std::string(what) + " " + Hex(a) + ": hardware " + hard + " flags " + std::to_string(hf) +
            ", soft " + soft + " flags " + std::to_string(sf);
   };
-  {
+  // A conversion to a narrower type T: the hardware's cast against `soft`.
+  auto conversion = [&]<typename T>(const char* what, T (*soft)(SoftExtended, unsigned&)) {
     ClearStatus();
-    float hr = static_cast<float>(Opaque(ha));
+    T hr = static_cast<T>(Opaque(ha));
     Settle(hr);
     unsigned hf = Status(), sf = 0;
-    float sr = SoftToFloat(a, sf);
-    diff.Check(std::memcmp(&hr, &sr, 4) == 0 && hf == sf, [&] { return report("float", HexBits(hr), hf, HexBits(sr), sf); });
-  }
-  {
-    ClearStatus();
-    double hr = static_cast<double>(Opaque(ha));
-    Settle(hr);
-    unsigned hf = Status(), sf = 0;
-    double sr = SoftToDouble(a, sf);
-    diff.Check(std::memcmp(&hr, &sr, 8) == 0 && hf == sf, [&] { return report("double", HexBits(hr), hf, HexBits(sr), sf); });
-  }
-  {
-    ClearStatus();
-    std::int32_t hr = static_cast<std::int32_t>(Opaque(ha));
-    Settle(hr);
-    unsigned hf = Status(), sf = 0;
-    std::int32_t sr = SoftToInt32(a, sf);
-    diff.Check(hr == sr && hf == sf, [&] { return report("int32", std::to_string(hr), hf, std::to_string(sr), sf); });
-  }
-  {
-    ClearStatus();
-    std::int64_t hr = static_cast<std::int64_t>(Opaque(ha));
-    Settle(hr);
-    unsigned hf = Status(), sf = 0;
-    std::int64_t sr = SoftToInt64(a, sf);
-    diff.Check(hr == sr && hf == sf, [&] { return report("int64", std::to_string(hr), hf, std::to_string(sr), sf); });
-  }
+    T sr = soft(a, sf);
+    diff.Check(std::memcmp(&hr, &sr, sizeof(T)) == 0 && hf == sf,
+               [&] { return report(what, HexBits(hr), hf, HexBits(sr), sf); });
+  };
+  conversion("float", SoftToFloat);
+  conversion("double", SoftToDouble);
+  conversion("int32", SoftToInt32);
+  conversion("int64", SoftToInt64);
   for (bool down : {true, false}) {
     ClearStatus();
     long double hr = down ? std::floor(Opaque(ha)) : std::trunc(Opaque(ha));
