@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QExposeEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -161,6 +163,16 @@ TEST_F(DesktopWindowTest, CloseRequestIsReportedAndTheWindowStays) {
   Event e;
   EXPECT_FALSE(window_->PollEvent(e));
   EXPECT_FALSE(window_->WaitEvent(e));
+}
+
+TEST_F(DesktopWindowTest, AnExposeOfTheWindowIsReported) {
+  QWindow* handle = desktop_->Widget()->windowHandle();
+  ASSERT_TRUE(handle);
+  ASSERT_TRUE(handle->isExposed());
+  QExposeEvent expose{QRegion(0, 0, 640, 432)};
+  QApplication::sendEvent(handle, &expose);
+  EXPECT_EQ(Drain(), "Expose");
+  EXPECT_EQ(Drain(), "");
 }
 
 TEST_F(DesktopWindowTest, ContextMenuHoldsTheTwoCopies) {

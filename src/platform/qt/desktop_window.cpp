@@ -154,6 +154,15 @@ void FrameWidget::closeEvent(QCloseEvent* event) {
   owner_->Push(Event::Type::Close);
 }
 
+// An expose of the X window (uncovered, mapped again): what it showed is
+// lost, and the screen recomposes it.
+bool FrameWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && windowHandle() && windowHandle()->isExposed()) {
+    owner_->Push(Event::Type::Expose);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void FrameWidget::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) owner_->ReportSize();
   QWidget::changeEvent(event);
@@ -224,6 +233,7 @@ DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions opti
   frame_->resize(full);
   frame_->move(0, 0);
   frame_->show();
+  if (QWindow* handle = frame_->windowHandle()) handle->installEventFilter(frame_);
   frame_->activateWindow();
 }
 
