@@ -27,7 +27,7 @@ close_now() {  # close_now WHERE DIR [LINES]: through the window manager, then c
   xdotool key --clearmodifiers alt+F4
   wait_exit 2 || fail "$where: bomp still runs 2 s after the close"
   [ "$exit_code" = 0 ] || fail "$where: exit code $exit_code"
-  [ "$exit_ms" -le 1000 ] || fail "$where: the exit took $exit_ms ms"
+  [ "$exit_ms" -le "$close_limit_ms" ] || fail "$where: the exit took $exit_ms ms"
   score_whole "$dir" $want_lines || fail "$where: the score file is not whole: $(cat -A "$dir/score")"
   echo "closed $where: exit code 0 after $exit_ms ms, the score file whole"
 }

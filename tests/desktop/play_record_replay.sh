@@ -56,7 +56,7 @@ cp "$game/score" "$work/score.before-close"
 xdotool key --clearmodifiers alt+F4
 wait_exit 2 || fail "bomp still runs 2 s after the close"
 [ "$exit_code" = 0 ] || fail "exit code $exit_code"
-[ "$exit_ms" -le 1000 ] || fail "the exit took $exit_ms ms"
+[ "$exit_ms" -le "$close_limit_ms" ] || fail "the exit took $exit_ms ms"
 echo "closed at the title: exit code 0 after $exit_ms ms"
 cmp -s "$game/score" "$work/score.before-close" || fail "the close changed the score file"
 

@@ -45,7 +45,7 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus -
 start=$(date +%s%N)
 xdotool key --window "$window" --clearmodifiers alt+F4 2>/dev/null
 exited=0
-for _ in $(seq 100); do
+for _ in $(seq $((100 * time_scale))); do
   if ! kill -0 "$bomp_pid" 2>/dev/null; then exited=1; break; fi
   sleep 0.01
 done
@@ -55,5 +55,5 @@ code=$?
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 echo "bomp exited with code $code ${elapsed_ms} ms after the close"
 [ "$code" = 0 ] || fail "exit code $code: $(cat "$work/bomp.log")"
-[ "$elapsed_ms" -le 1000 ] || fail "exit took ${elapsed_ms} ms"
+[ "$elapsed_ms" -le "$close_limit_ms" ] || fail "exit took ${elapsed_ms} ms"
 echo PASS

@@ -14,6 +14,11 @@
 #   fail MESSAGE                 end the test as failed
 set -u
 
+# Sanitizer builds run several times slower: BOMP_TEST_TIME_SCALE stretches
+# the time limits (the waits and the second a close may take) by that factor.
+time_scale=${BOMP_TEST_TIME_SCALE:-1}
+close_limit_ms=$((1000 * time_scale))
+
 bomp=$(realpath "$1")
 tests_dir=$(realpath "$2")
 work=$(mktemp -d)
@@ -108,7 +113,7 @@ wait_exit() {
   local secs=$1 start
   start=$(date +%s%N)
   exit_code=
-  for _ in $(seq $((secs * 100))); do
+  for _ in $(seq $((secs * time_scale * 100))); do
     if ! kill -0 "$bomp_pid" 2>/dev/null; then
       wait "$bomp_pid"
       exit_code=$?
