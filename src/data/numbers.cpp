@@ -6,11 +6,40 @@
 
 #include "data/float_barrier.h"
 #include "frame/errors.h"
+#if !defined(FE_OVERFLOW)
+#include "data/float_flags_standin.h"
+#define BOMP_FLAGS_STANDIN 1
+#define FE_INVALID standin::kInvalid
+#define FE_DIVBYZERO standin::kDivideByZero
+#define FE_OVERFLOW standin::kOverflow
+#endif
 
 namespace bomp::data {
 namespace {
 
+#if BOMP_FLAGS_STANDIN
+int TestFlags(int mask) { return standin::Flags() & mask; }
+void ClearAllFlags() { standin::Flags() = 0; }
+void NoteStep(long double a, long double b, long double r, bool divide) {
+  standin::NoteStep(a, b, r, divide);
+}
+void NoteNarrowing(long double x, float narrowed) { standin::NoteNarrowing(x, narrowed); }
+#else
+int TestFlags(int mask) { return std::fetestexcept(mask); }
+void ClearAllFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+void NoteStep(long double, long double, long double, bool) {}
+void NoteNarrowing(long double, float) {}
+#endif
+
 std::uint32_t g_randomState = 204;
+
+std::uint32_t BitsOf(float single) {
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<std::uint32_t>(single);
+#else
+  return __builtin_bit_cast(std::uint32_t, single);
+#endif
+}
 
 // The conditions that lead to an error. Inexact, underflow and denormal
 // never do, and almost every step raises inexact.
@@ -21,7 +50,7 @@ constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // done only when a fault flag is set; the harmless flags may stay set
 // meanwhile, since nothing reads them.
 void ClearFlags() {
-  if (std::fetestexcept(kFaultFlags)) std::feclearexcept(FE_ALL_EXCEPT);
+  if (TestFlags(kFaultFlags)) ClearAllFlags();
 }
 
 // Rounds halves away from zero, in extended precision.
@@ -45,9 +74,10 @@ bool RoundToRange(Value x, long double low, long double high, std::uint32_t deta
 }
 
 template <typename Op>
-Value Step(Value a, Value b, Op op) {
+Value Step(Value a, Value b, Op op, bool divide = false) {
   long double result = op(detail::Opaque(a.Extended()), detail::Opaque(b.Extended()));
   detail::Settle(result);
+  NoteStep(a.Extended(), b.Extended(), result, divide);
   CheckFloatResult();
   return Value::FromExtended(result);
 }
@@ -58,11 +88,12 @@ void ResetFloatEnvironment() {
   // The default environment of the x86-64 ABI: x87 at 64-bit precision,
   // rounding to nearest, all exceptions masked, no flags.
   std::fesetenv(FE_DFL_ENV);
+  ClearAllFlags();
 }
 
 void CheckFloatResult() {
-  int flags = std::fetestexcept(kFaultFlags);
-  if (flags) std::feclearexcept(FE_ALL_EXCEPT);
+  int flags = TestFlags(kFaultFlags);
+  if (flags) ClearAllFlags();
   if (flags & FE_INVALID) {
     frame::RaiseRuntimeError(5, 0xE001);
   } else if (flags & FE_DIVBYZERO) {
@@ -82,12 +113,13 @@ Value operator*(Value a, Value b) {
   return Step(a, b, [](long double l, long double r) { return l * r; });
 }
 Value operator/(Value a, Value b) {
-  return Step(a, b, [](long double l, long double r) { return l / r; });
+  return Step(a, b, [](long double l, long double r) { return l / r; }, true);
 }
 
 Single& Single::operator=(Value value) {
   float narrowed = static_cast<float>(detail::Opaque(value.Extended()));
   detail::Settle(narrowed);
+  NoteNarrowing(value.Extended(), narrowed);
   value_ = narrowed;
   CheckFloatResult();
   return *this;
@@ -115,7 +147,8 @@ std::int16_t SingleToInteger(Value x) {
 float NarrowToSingle(Value x) {
   float narrowed = static_cast<float>(detail::Opaque(x.Extended()));
   detail::Settle(narrowed);
-  bool failed = std::fetestexcept(FE_INVALID | FE_OVERFLOW) != 0 || std::isnan(narrowed);
+  NoteNarrowing(x.Extended(), narrowed);
+  bool failed = TestFlags(FE_INVALID | FE_OVERFLOW) != 0 || std::isnan(narrowed);
   ClearFlags();
   if (failed) {
     frame::RaiseRuntimeError(6, 0xE501);
@@ -133,7 +166,7 @@ Value Rnd(Value x) {
   detail::Settle(single);
   std::fesetenv(&saved);
 
-  std::uint32_t bits = std::bit_cast<std::uint32_t>(single);
+  std::uint32_t bits = BitsOf(single);
   if (bits != 0) {
     if (bits & 0x80000000u) g_randomState = (bits << 16) | (bits >> 16);
     g_randomState = g_randomState * 2058568021u + 1276750819u;

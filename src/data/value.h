@@ -29,8 +29,12 @@
 
 namespace bomp::data {
 
+// (WebAssembly builds hold them in their own long double for now: see
+// data/float_flags_standin.h.)
+#if !defined(__EMSCRIPTEN__)
 static_assert(LDBL_MANT_DIG == 64,
               "intermediate values need the x87 double-extended format (64-bit significand)");
+#endif
 
 class Single;
 

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/storage.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -274,6 +275,7 @@ SystemCode CommitReplacement(Replacement& replacement) {
   }
   CloseQuietly(replacement.lockFd);
   replacement = Replacement();
+  PersistStorage();
   return code::kNone;
 }
 

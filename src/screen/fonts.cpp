@@ -1,6 +1,8 @@
 #include "screen/fonts.h"
 
+#if BOMP_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -76,6 +78,27 @@ std::optional<Font> OpenFace(const std::string& path, int index, int id) {
   return font;
 }
 
+#if !BOMP_HAVE_FONTCONFIG
+// Without a font configuration the faces are the ones shipped beside the
+// program, in its font directory.
+struct ShippedFace {
+  const char* family;
+  const char* file;
+};
+constexpr ShippedFace kShippedFaces[] = {
+    {"IPAMincho", BOMP_FONT_DIR "/ipam.ttf"},
+    {"IPAGothic", BOMP_FONT_DIR "/ipag.ttf"},
+};
+
+std::optional<std::pair<std::string, int>> FindFamily(const char* family) {
+  for (const ShippedFace& face : kShippedFaces) {
+    if (std::string_view(face.family) == family) return std::make_pair(std::string(face.file), 0);
+  }
+  return std::nullopt;
+}
+
+std::optional<Font> FindFixedPitchJapanese(const char*, int) { return std::nullopt; }
+#else
 // The file of an installed face whose family is exactly `family`.
 std::optional<std::pair<std::string, int>> FindFamily(const char* family) {
   std::optional<std::pair<std::string, int>> found;
@@ -133,6 +156,7 @@ std::optional<Font> FindFixedPitchJapanese(const char* genericFamily, int id) {
   FcPatternDestroy(pattern);
   return found;
 }
+#endif
 
 std::optional<Font> FindFont(const FontSlot& slot, int id, std::string& problem) {
   if (const char* path = std::getenv(slot.variable); path && *path) {
@@ -163,10 +187,12 @@ bool LoadFonts(std::string& problem) {
     problem = "the font library could not be started";
     return false;
   }
+#if BOMP_HAVE_FONTCONFIG
   if (!FcInit()) {
     problem = "the font configuration could not be read";
     return false;
   }
+#endif
   if (!fonts.scaled) fonts.scaled = FindFont(kScaledSlot, 1, problem);
   if (!fonts.scaled) return false;
   if (!fonts.cell) fonts.cell = FindFont(kCellSlot, 2, problem);
