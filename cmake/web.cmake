@@ -4,19 +4,12 @@
 # generated from the build machine's C library; PNG images are written by the
 # backend itself.
 set(BOMP_FREETYPE_PREFIX "" CACHE PATH "Prefix of a FreeType built with Emscripten")
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-
-set(BOMP_GENERATED ${CMAKE_BINARY_DIR}/generated)
-add_custom_command(
-  OUTPUT ${BOMP_GENERATED}/cp932_table.inc
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${BOMP_GENERATED}
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/cp932_table.py > ${BOMP_GENERATED}/cp932_table.inc
-  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/cp932_table.py
-  VERBATIM)
+include(cmake/cp932_table.cmake)
 
 file(GLOB_RECURSE BOMP_CORE_SOURCES CONFIGURE_DEPENDS
   src/game/*.cpp src/screen/*.cpp src/frame/*.cpp src/data/*.cpp
   src/platform/*.cpp src/platform/headless/*.cpp src/platform/web/*.cpp)
+list(FILTER BOMP_CORE_SOURCES EXCLUDE REGEX "/src/platform/web/cp932_table.cpp$")
 # The web backend's own PNG writer and built-in libraries stand in for libpng
 # and dlopen; the error texts are linked in.
 list(FILTER BOMP_CORE_SOURCES EXCLUDE REGEX "/src/platform/(qt/.*|png_file.cpp|library.cpp|fault_box.cpp)$")
@@ -25,9 +18,9 @@ list(APPEND BOMP_CORE_SOURCES errortexts/error_texts.cpp)
 # The run's end unwinds the script as an exception, caught at start-up.
 add_compile_options(-Wno-unsupported-floating-point-opt -fexceptions)
 add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
-add_library(bomp_core STATIC ${BOMP_CORE_SOURCES} ${BOMP_GENERATED}/cp932_table.inc)
+add_library(bomp_core STATIC ${BOMP_CORE_SOURCES})
+bomp_cp932_table(bomp_core)
 target_include_directories(bomp_core PUBLIC src ${BOMP_FREETYPE_PREFIX}/include/freetype2)
-target_include_directories(bomp_core PRIVATE ${BOMP_GENERATED})
 target_link_libraries(bomp_core PUBLIC ${BOMP_FREETYPE_PREFIX}/lib/libfreetype.a)
 target_compile_definitions(bomp_core PUBLIC BOMP_VERSION="${PROJECT_VERSION}"
   BOMP_HAVE_WEB=1 BOMP_CP932_TABLES=1 BOMP_FONT_DIR="/fonts")

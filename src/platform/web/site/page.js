@@ -360,6 +360,7 @@
       onExit: (code) => ended(code),
       onAbort: (what) => { log('abort: ' + what); showFault(); ended('abort'); },
     });
+    window.bompModule = module;
     const FS = module.FS;
     installFiles(FS, fonts);
     try {
