@@ -181,6 +181,33 @@ class WebTest(unittest.TestCase):
             "[...document.querySelectorAll('#shots img')].map(i => [i.dataset.name, i.src])")}
         return score, shots
 
+    def compare_in_page(self, name):
+        """{shot: first difference or None} of the page's shots against the
+        Linux run's files of the case, both decoded by the browser."""
+        return self.browser.evaluate("""(async () => {
+            const pixels = async (blob) => {
+                const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+                const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+                const context = canvas.getContext('2d');
+                context.drawImage(bitmap, 0, 0);
+                return [bitmap.width, bitmap.height, new Uint32Array(context.getImageData(0, 0, bitmap.width, bitmap.height).data.buffer)];
+            };
+            const out = {};
+            for (const img of document.querySelectorAll('#shots img')) {
+                const [wa, ha, a] = await pixels(await (await fetch(img.src)).blob());
+                const response = await fetch('cases/%s-linux/' + img.dataset.name);
+                if (!response.ok) { out[img.dataset.name] = 'no Linux shot'; continue; }
+                const [wb, hb, b] = await pixels(await response.blob());
+                let difference = null;
+                if (wa !== wb || ha !== hb) difference = `sizes differ: ${wa}x${ha} and ${wb}x${hb}`;
+                else for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) {
+                    difference = `pixel (${i %% wa}, ${Math.floor(i / wa)}) differs: ${a[i].toString(16)} and ${b[i].toString(16)}`;
+                    break;
+                }
+                out[img.dataset.name] = difference;
+            }
+            return out; })()""" % name)
+
     def assert_same_run(self, script, score=None, label=""):
         name, directory = self.case(script, score)
         linux_score, linux_shots = self.run_linux(directory)
@@ -188,8 +215,7 @@ class WebTest(unittest.TestCase):
         self.assertEqual(page_score, linux_score, f"{label}: score files differ")
         self.assertTrue(linux_shots, f"{label}: the Linux run made no shot")
         self.assertEqual(sorted(page_shots), sorted(linux_shots), f"{label}: shots differ")
-        for shot, data in linux_shots.items():
-            self.assertIsNone(png.first_difference(page_shots[shot], data), f"{label}: {shot}")
+        self.assertEqual(self.compare_in_page(name), {shot: None for shot in linux_shots}, label)
         return linux_score
 
     # ---- Equivalence --------------------------------------------------------------
