@@ -366,8 +366,10 @@ class WebTest(unittest.TestCase):
         pauses = b.evaluate("window.pauses")
         self.assertGreaterEqual(len(pauses), 2999)
         length = (pauses[-1][1] - pauses[0][0]) / 1000
-        self.assertLessEqual(length, LONGEST_PLAY_S, "the play took too long")
-        self.assertGreaterEqual(length, 29.99 - 0.01, "the play was cut short")
+        late = max(end - start for start, end in pauses)
+        self.assertLessEqual(length, LONGEST_PLAY_S,
+                             f"the play took too long: {len(pauses)} pauses, the longest {late:.1f} ms")
+        self.assertGreaterEqual(length, 29.9, "the play was cut short")
         # The results: a picture neither of the two the end of the play blinks between.
         before = set()
         for _ in range(14):

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -57,6 +58,9 @@ constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 // waiting: the page stays responsive even then.
 constexpr double kLongestBusyMs = 50;
 
+// How late a pause may end and still be made up by the pauses that follow.
+constexpr double kCatchUpMs = 250;
+
 class WebPlatform;
 
 class WebWindow : public Window {
@@ -102,6 +106,7 @@ class WebPlatform : public Platform {
                   BoxButtons buttons) override {
     page_message_box(title.c_str(), text.c_str(), static_cast<int>(icon), buttons == BoxButtons::OkHelp);
     lastLook_ = emscripten_get_now();
+    lastDeadline_ = 0;
   }
   void Beep() override { page_beep(); }
   LocalTime Now() override {
@@ -112,10 +117,14 @@ class WebPlatform : public Platform {
   std::int64_t MonotonicMs() override { return static_cast<std::int64_t>(emscripten_get_now()); }
 
   // A run of pauses keeps its pace, as on the desktop: the work between two
-  // pauses is taken out of the second one.
+  // pauses is taken out of the second one. The browser's timers wake later
+  // than the system's (a frame being painted, a collection), so a pause that
+  // ended late is made up by the next ones as long as it was late by less
+  // than kCatchUpMs; a wait for an event or a box starts a new run.
   void Sleep(std::uint32_t ms) override {
     const double now = emscripten_get_now();
-    const bool keepsPace = lastDeadline_ > 0 && now >= lastDeadline_ && now - lastDeadline_ <= ms;
+    const bool keepsPace = lastDeadline_ > 0 && now >= lastDeadline_ &&
+                           now - lastDeadline_ <= std::max<double>(ms, kCatchUpMs);
     const double deadline = (keepsPace ? lastDeadline_ : now) + ms;
     lastDeadline_ = deadline;
     page_sleep_until(deadline);
@@ -141,6 +150,7 @@ class WebPlatform : public Platform {
       }
       page_wait_event();
       lastLook_ = emscripten_get_now();
+      lastDeadline_ = 0;
     }
   }
 

@@ -86,6 +86,8 @@
       }
     }
     view.context.putImageData(view.pixels, 0, 0);
+    // When the first picture was shown, from the page's start (for measurements).
+    if (!document.body.dataset.firstFrameMs) document.body.dataset.firstFrameMs = performance.now().toFixed(1);
     const c = view.caret;
     if (c && view.caretOn) {
       view.context.globalCompositeOperation = 'difference';
@@ -397,6 +399,7 @@
       fetch(params.get('input')).then((r) => { if (!r.ok) throw new Error('input: ' + r.status); return r.text(); }),
       params.has('score') ? fetchBytes(params.get('score')) : Promise.resolve(null),
     ]);
+    let started = 0;
     const finished = new Promise((resolve) => {
       createBomp({
         page, print: log, printErr: log,
@@ -411,10 +414,12 @@
         FS.writeFile(runDir + '/input', script);
         if (score) FS.writeFile(runDir + '/score', score);
         FS.chdir(runDir);
+        started = performance.now();
         m.callMain(['--headless', '--input', runDir + '/input']);
       });
     });
     const code = await finished;
+    document.body.dataset.runMs = (performance.now() - started).toFixed(1);
     const FS = module.FS;
     const out = $('score-file');
     try {
