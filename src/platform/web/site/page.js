@@ -68,33 +68,54 @@
     if (view.dirty && view.image) draw();
   }
 
+  // Paints the presented image: only the rows that changed since the last
+  // paint are converted and put into the canvas (the play changes a few rows
+  // a tick), and the rows under the caret, which is drawn over them.
   function draw() {
     view.dirty = false;
     const { heap, ptr, width, height } = view.image;
     const w = Math.min(width, canvas.width), h = Math.min(height, canvas.height);
     if (!view.pixels || view.pixels.width !== canvas.width || view.pixels.height !== canvas.height) {
       view.pixels = view.context.createImageData(canvas.width, canvas.height);
+      new Uint32Array(view.pixels.data.buffer).fill(0xFF000000);
+      view.shownRows = new Uint32Array(canvas.width * canvas.height);
+      view.allRows = true;
     }
     const source = new Uint32Array(heap().buffer, ptr, width * height);
     const target = new Uint32Array(view.pixels.data.buffer);
-    target.fill(0xFF000000);
+    const shown = view.shownRows;
+    let top = view.allRows ? 0 : canvas.height, bottom = view.allRows ? canvas.height - 1 : -1;
+    view.allRows = false;
     for (let y = 0; y < h; ++y) {
-      let s = y * width, t = y * canvas.width;
-      for (let x = 0; x < w; ++x, ++s, ++t) {
-        const p = source[s];
-        target[t] = 0xFF000000 | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+      const s0 = y * width, t0 = y * canvas.width;
+      let x = 0;
+      while (x < w && source[s0 + x] === shown[t0 + x]) ++x;
+      if (x === w) continue;
+      for (; x < w; ++x) {
+        const p = source[s0 + x];
+        shown[t0 + x] = p;
+        target[t0 + x] = 0xFF000000 | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+      }
+      if (y < top) top = y;
+      if (y > bottom) bottom = y;
+    }
+    const c = view.caret && view.caretOn ? view.caret : null;
+    for (const r of [view.caretShown, c]) {
+      if (r) {
+        top = Math.max(0, Math.min(top, r.y));
+        bottom = Math.min(canvas.height - 1, Math.max(bottom, r.y + r.h - 1));
       }
     }
-    view.context.putImageData(view.pixels, 0, 0);
-    // When the first picture was shown, from the page's start (for measurements).
-    if (!document.body.dataset.firstFrameMs) document.body.dataset.firstFrameMs = performance.now().toFixed(1);
-    const c = view.caret;
-    if (c && view.caretOn) {
+    if (bottom >= top) view.context.putImageData(view.pixels, 0, 0, 0, top, canvas.width, bottom - top + 1);
+    view.caretShown = c;
+    if (c) {
       view.context.globalCompositeOperation = 'difference';
       view.context.fillStyle = '#fff';
       view.context.fillRect(c.x, c.y, c.w, c.h);
       view.context.globalCompositeOperation = 'source-over';
     }
+    // When the first picture was shown, from the page's start (for measurements).
+    if (!document.body.dataset.firstFrameMs) document.body.dataset.firstFrameMs = performance.now().toFixed(1);
   }
 
   // ---- Events ---------------------------------------------------------------
