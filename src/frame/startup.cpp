@@ -5,6 +5,7 @@
 
 #include "data/files.h"
 #include "data/numbers.h"
+#include "frame/errors.h"
 #include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
@@ -53,6 +54,7 @@ int StartupFailureForCreation(int failureCode) {
 
 int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()) {
   platform::SetHost(&platform);
+  InstallErrorReporter();
   RunState& s = State();
   s.programBaseName = ProgramBaseNameOf(argv0 ? argv0 : "");
   s.servicingInterval = kServicingIntervalSetting;
@@ -66,7 +68,7 @@ int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()
   int failure = screen::CreateMainWindow(s.programBaseName);
   if (failure != screen::kWindowCreated) {
     ShowStartupFailure(StartupFailureForCreation(failure));
-    screen::DestroyMainWindow();
+    CloseMainWindow();
     TakeQuitNotice();
     return 0;
   }

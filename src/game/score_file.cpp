@@ -1,13 +1,10 @@
 // The first content of the score file.
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "game/script.h"
 #include "game/texts.h"
+#include "platform/files.h"
 
 namespace bomp::game {
 namespace {
@@ -18,30 +15,22 @@ constexpr std::string_view kEmptyTable = "0,0,0\r\n\x1a";
 }  // namespace
 
 bool PrepareScoreFile() {
-  namespace fs = std::filesystem;
-  const fs::path score{std::string(text::kScoreFile)};
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(score, error))) return true;
-
-  // Written under a name of its own first, then linked to "score": the link
-  // fails rather than replace a file that appeared meanwhile, and "score"
-  // never exists half written.
-  const fs::path draft{"score.new." + std::to_string(std::random_device{}())};
-  {
-    std::ofstream out(draft, std::ios::binary | std::ios::trunc);
-    out.write(kEmptyTable.data(), static_cast<std::streamsize>(kEmptyTable.size()));
-    out.close();
-    if (!out) {
-      fs::remove(draft, error);
-      return false;
-    }
+  namespace code = platform::system_code;
+  if (platform::EntryExists(std::string(text::kScoreFile))) return true;
+  std::string path;
+  if (platform::FullPath(text::kScoreFile, path)) return false;
+  // Written whole beside it and linked to "score": a file that appeared
+  // meanwhile stays as it is, and a failure leaves nothing behind.
+  platform::Replacement creation;
+  platform::SystemCode failure = platform::BeginCreation(path, creation);
+  if (failure == code::kFileExists) return true;
+  if (failure) return false;
+  failure = platform::WriteOnce(creation, kEmptyTable.data(), kEmptyTable.size());
+  if (failure) {
+    platform::AbandonReplacement(creation);
+    return false;
   }
-  fs::create_hard_link(draft, score, error);
-  if (error && !fs::exists(score)) {
-    fs::rename(draft, score, error);  // a file system without hard links
-  }
-  fs::remove(draft, error);
-  return fs::exists(score, error);
+  return platform::CommitReplacement(creation) == code::kNone;
 }
 
 }  // namespace bomp::game

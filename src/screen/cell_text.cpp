@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/strings.h"
-#include "frame/errors.h"
+#include "errors/raise.h"
 #include "screen/fonts.h"
 #include "screen/glyph.h"
 #include "screen/glyph_draw.h"
@@ -23,8 +23,6 @@ constexpr char kLineFeedByte = 10;
 constexpr char kTab = 9;
 constexpr int kTabStop = 8;
 constexpr int kPrintZone = 14;
-
-constexpr std::uint32_t Detail(std::uint32_t operation, std::uint32_t check) { return operation * 256 + check; }
 
 // The print statement under way.
 struct PrintTarget {
@@ -50,6 +48,19 @@ void PutCells(WindowData& window, std::string_view piece, int count, bool holdLe
   const int column = s.cursorColumn, row = s.cursorRow;
   if (count <= 0 || row < 0 || row >= kRows || column < 0) return;
   count = std::min(count, kCellRecordColumns - column);
+  // A stored pair that the write covers only half of loses its other half
+  // too (a single-byte space), so that no orphaned byte pairs up with its
+  // new neighbour when the row is drawn again. The redraw takes it in.
+  int first = column, last = column + count - 1;
+  if (window.cells) {
+    CellRow& cells = (*window.cells)[row];
+    auto blank = [&](int c) {
+      cells.bytes[c] = ' ';
+      cells.doubleByte[c] = 0;
+    };
+    if (column > 0 && cells.doubleByte[column] == 2) blank(first = column - 1);
+    if (last + 1 < kCellRecordColumns && cells.doubleByte[last] == 1) blank(last = last + 1);
+  }
   if (window.cells) {
     CellRow& cells = (*window.cells)[row];
     auto store = [&](int i, std::uint8_t byte, std::uint8_t flag) {
@@ -81,11 +92,12 @@ void PutCells(WindowData& window, std::string_view piece, int count, bool holdLe
     }
   }
   if (s.sizeKind == kSizeMinimised) return;
-  const int x = column * s.cellWidth, y = row * s.cellHeight;
-  RestoreFromBacking(window, {x, y, x + count * s.cellWidth - 1, y + s.cellHeight - 1});
+  const int x = first * s.cellWidth, y = row * s.cellHeight;
+  RestoreFromBacking(window, {x, y, (last + 1) * s.cellWidth - 1, y + s.cellHeight - 1});
   if (!window.cells) return;
   const CellRow& cells = (*window.cells)[row];
-  std::string_view stored(reinterpret_cast<const char*>(cells.bytes.data()) + column, static_cast<std::size_t>(count));
+  std::string_view stored(reinterpret_cast<const char*>(cells.bytes.data()) + first,
+                          static_cast<std::size_t>(last - first + 1));
   DrawCellBytes(window.shown, s, x - s.horizontalScroll * s.cellWidth, y - s.verticalScroll * s.cellHeight, stored,
                 CellTextRgb(s, static_cast<std::uint8_t>(s.textColour), static_cast<std::uint8_t>(s.textAttribute)));
 }
@@ -171,11 +183,13 @@ void WritePiece(WindowData& window, std::string_view piece, bool endOfWrite) {
   AdvanceCursor(window, static_cast<int>(piece.size()));
 }
 
-// Reads the print item's bytes into the line form for the screen.
+// Reads the print item's bytes into the line form for the screen. A zero
+// byte ends the item; tabs are expanded once, from the cursor's column, also
+// when the item then moves to a new line.
 std::string FormatItem(std::string_view item, std::int32_t separator, const ScreenState& s) {
-  auto expandTabs = [&](int startColumn) {
+  item = item.substr(0, item.find('\0'));
+  auto expandTabs = [&](int column) {
     std::string out;
-    int column = startColumn;
     for (char byte : item) {
       if (byte == kTab) {
         do {
@@ -196,7 +210,6 @@ std::string FormatItem(std::string_view item, std::int32_t separator, const Scre
   if (width != 0 && column != 0 && column + static_cast<long long>(text.size()) > width) {
     out = "\r\n";
     column = 0;
-    text = expandTabs(0);
   }
   out += text;
   long long after = column + static_cast<long long>(text.size());
@@ -287,20 +300,20 @@ void LineFeed(WindowData& window, int n) {
 void SetTextCursor(std::int32_t target, std::int32_t column, std::int32_t row, std::int16_t caretSwitch,
                    std::int32_t given) {
   // Checks 1-3: the target; 4: the state; 5-7: column, row, caret switch.
-  WindowData* window = ResolveTarget(target, Detail(kSetTextCursorOperation, 1));
+  WindowData* window = ResolveTarget(target, errors::Detail(kSetTextCursorOperation, 1));
   if (!window) return;
   ScreenState& s = window->state;
   if ((given & 1) && (column < 0 || column >= s.columns)) {
-    frame::RaiseRuntimeError(5, Detail(kSetTextCursorOperation, 5));
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(kSetTextCursorOperation, 5));
     return;
   }
   if ((given & 2) && (row < 0 || row >= s.rows)) {
-    frame::RaiseRuntimeError(5, Detail(kSetTextCursorOperation, 6));
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(kSetTextCursorOperation, 6));
     return;
   }
   const auto caret = static_cast<std::uint16_t>(caretSwitch);
   if ((given & 4) && caret > 1) {
-    frame::RaiseRuntimeError(5, Detail(kSetTextCursorOperation, 7));
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(kSetTextCursorOperation, 7));
     return;
   }
   if ((given & 4) && static_cast<std::int32_t>(caret) != s.caretShown) {
@@ -312,7 +325,7 @@ void SetTextCursor(std::int32_t target, std::int32_t column, std::int32_t row, s
 }
 
 void BeginScreenPrint(std::int32_t target) {
-  WindowData* window = ResolveTarget(target, Detail(kBeginScreenPrintOperation, 1));
+  WindowData* window = ResolveTarget(target, errors::Detail(kBeginScreenPrintOperation, 1));
   if (!window) return;
   g_print.window = window;
   g_print.pending = 0;
@@ -324,14 +337,14 @@ void PrintStringItem(std::int32_t separator) {
   try {
     work.reserve(item.size() + 4096);
   } catch (const std::bad_alloc&) {
-    frame::RaiseRuntimeError(89, Detail(kPrintStringItemOperation, 1));
+    errors::RaiseRuntimeError(errors::kNoWorkingMemory, errors::Detail(kPrintStringItemOperation, 1));
     return;
   }
   work.assign(item);
   item = data::StringValue();
   WindowData* window = g_print.window;
   if (!window || window != MainWindow()) {
-    frame::RaiseRuntimeError(27, Detail(kPrintStringItemOperation, 2));
+    errors::RaiseRuntimeError(errors::kSystemCallFailed, errors::Detail(kPrintStringItemOperation, 2));
     return;
   }
   WriteCellText(*window, FormatItem(work, separator, window->state));

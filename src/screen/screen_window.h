@@ -29,8 +29,8 @@ int CreateMainWindow(const std::string& title);
 WindowData* MainWindow();
 
 // Removes the main window: the platform window goes, its records are
-// released, MainWindow() becomes nullptr (later operations raise 1000) and
-// the quit notice is posted. Nothing happens when there is no main window.
+// released and MainWindow() becomes nullptr (later operations raise 1000).
+// Nothing happens when there is no main window.
 void DestroyMainWindow();
 
 // The window of a screen operation's target number (0 = the main window).
@@ -39,9 +39,9 @@ void DestroyMainWindow();
 // platform window no longer exists (firstDetail + 2), returning nullptr then.
 WindowData* ResolveTarget(std::int32_t target, std::uint32_t firstDetail);
 
-// An operation works on a copy of the state and stores it back when it has
-// changed something.
-inline ScreenState ReadState(const WindowData& window) { return window.state; }
+// An operation reads the state, or works on a copy of it and stores it back
+// when it has changed something.
+inline const ScreenState& ReadState(const WindowData& window) { return window.state; }
 inline void WriteState(WindowData& window, const ScreenState& state) { window.state = state; }
 
 // Resets one CellBuffer row to spaces of the given colour and attribute.
@@ -65,12 +65,13 @@ void RestoreFromBacking(WindowData& window, PixelBox box);
 // Tells the platform window that its image changed (not while minimised).
 void PresentWindow(WindowData& window);
 
-// The window procedure: what each platform event means for `window`. After a
-// Close the records are gone; the caller must not use `window` again.
-void HandleEvent(WindowData& window, const platform::Event& event);
-
-// Size change and scroll messages (also reached through HandleEvent).
-void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight);
+// Size change and scroll messages, and the window taking or losing the focus
+// (the caret shows only with the focus). The outer size is the client area
+// plus the scroll bars shown; the bars follow it. 0 (or less than the client
+// area) stands for the client area.
+void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight,
+                int outerWidth = 0, int outerHeight = 0);
 void ScrollView(WindowData& window, int axis, platform::ScrollAction action, int thumbPosition);
+void TakeFocus(WindowData& window, bool focused);
 
 }  // namespace bomp::screen

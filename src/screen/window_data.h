@@ -112,6 +112,9 @@ struct WindowData {
   bool awaitingKeyAtEnd = false;  // set while the end-of-run prompt waits
   std::uint8_t heldLeadByte = 0;  // a Shift_JIS lead byte held back at the end of a write
   int heldColumn = -1, heldRow = -1;
+  // The client area plus the scroll bars shown, as the last size change
+  // told it (-1 before the first: the whole window rectangle).
+  int outerWidth = -1, outerHeight = -1;
   std::unique_ptr<platform::Window> window;  // the platform's window
 };
 

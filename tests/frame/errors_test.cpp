@@ -2,7 +2,12 @@
 // prompt, the error record and the error-message library.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 
 #include "frame/error_library.h"
 #include "frame/error_record.h"
@@ -10,8 +15,10 @@
 #include "frame/frame_harness.h"
 #include "frame/run_state.h"
 #include "frame/statements.h"
-#include "frame/system_error.h"
+#include "errors/raise.h"
+#include "errors/system_error.h"
 #include "frame/texts.h"
+#include "frame/quit.h"
 #include "platform/settings.h"
 #include "screen/screen_window.h"
 #include "support/test_support.h"
@@ -46,7 +53,7 @@ class ErrorsTest : public FrameTest {
       frame::RegisterProgramName(kName);
       frame::ServiceStatement();
       frame::SetStatementNumber(70);
-      frame::RaiseRuntimeError(n, d);
+      errors::RaiseRuntimeError(n, d);
       ADD_FAILURE() << "the error ends the run";
     });
   }
@@ -94,6 +101,35 @@ TEST(ErrorLibrary, GivesShiftJisTextsAndNothingForUnknownNumbers) {
   EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
+// Every error number the run-time names, every number a source raises as it
+// stands, and every number a system code maps to has its text in the library.
+TEST(ErrorLibrary, HasATextForEveryErrorTheSystemRaises) {
+  std::string dir = MakeTempDir();
+  setenv("XDG_CONFIG_DIRS", (dir + "/none").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
+                                      {{frame::kErrorTextDirectoryKey, BOMP_ERRTEXT_DIR}}));
+  std::set<int> numbers;
+  // "kBadField = 58," in the table of numbers; RaiseRuntimeError(58, ...),
+  // Raise(5, ...) and {54, 0x4E03} where a number is written out.
+  const std::regex named(R"(\bk[A-Za-z]+ = (\d+),)");
+  const std::regex raised(R"((?:RaiseRuntimeError|Raise)\(\s*(\d+)\s*,|return \{(\d+), 0x)");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(BOMP_SOURCES)) {
+    const bool table = entry.path().filename() == "error_numbers.h";
+    if (entry.path().extension() != ".cpp" && !table) continue;
+    std::ifstream in(entry.path());
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (std::sregex_iterator m(text.begin(), text.end(), table ? named : raised), end; m != end; ++m) {
+      const std::string number = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
+      if (number != "0") numbers.insert(std::stoi(number));
+    }
+  }
+  for (std::uint32_t code = 0; code < 1000; ++code) numbers.insert(errors::MapSystemError(code));
+  ASSERT_TRUE(numbers.count(16) && numbers.count(58) && numbers.count(1006)) << "the sources were not read";
+  for (int n : numbers) EXPECT_TRUE(frame::ErrorMessageText(static_cast<std::int16_t>(n), 260)) << n;
+  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
 TEST_F(ErrorsTest, ADoubleClickEndsThePrompt) {
   QueueLater(DoubleClick());
   RaiseInStatement70(5, 0x8E01);
@@ -132,8 +168,8 @@ TEST_F(ErrorsTest, WithTheWindowGoneTheReportIsAWarningBoxWithHelp) {
   Run([] {
     frame::RegisterProgramName(kName);
     frame::SetStatementNumber(70);
-    screen::DestroyMainWindow();
-    frame::RaiseRuntimeError(1000, 0x4B01);
+    frame::CloseMainWindow();
+    errors::RaiseRuntimeError(1000, 0x4B01);
   });
   ASSERT_EQ(platform_.boxes.size(), 1u);  // no key prompt follows
   const Box& box = platform_.boxes[0];
@@ -147,19 +183,19 @@ TEST_F(ErrorsTest, WithoutTheLibraryTheBoxHoldsTheReportLineAlone) {
   Run([] {
     frame::RegisterProgramName(kName);
     frame::SetStatementNumber(70);
-    screen::DestroyMainWindow();
-    frame::RaiseRuntimeError(5, 0x8E01);
+    frame::CloseMainWindow();
+    errors::RaiseRuntimeError(5, 0x8E01);
   });
   ASSERT_EQ(platform_.boxes.size(), 1u);
   EXPECT_EQ(platform_.boxes[0].text, "\nぽにらて [70行]:エラー[5]");
 }
 
 TEST_F(ErrorsTest, ErrorZeroDoesNothingAndASecondErrorDuringTheReportIsIgnored) {
-  frame::RaiseRuntimeError(0, 0x1234);
+  errors::RaiseRuntimeError(0, 0x1234);
   EXPECT_FALSE(frame::LastRaisedError());
   int returnsOfTheSecond = 0;
   Window().onWait = [&] {
-    frame::RaiseRuntimeError(6, 0xE003);  // raised by something the prompt's wait runs
+    errors::RaiseRuntimeError(6, 0xE003);  // raised by something the prompt's wait runs
     ++returnsOfTheSecond;
   };
   QueueLater(Char(' '));
@@ -199,9 +235,9 @@ TEST_F(ErrorsTest, ApiErrorIsWrittenBesideTheOtherValues) {
 }
 
 TEST_F(ErrorsTest, MapSystemErrorRecordsTheCodeAndGivesItsErrorNumber) {
-  EXPECT_EQ(frame::MapSystemError(2), 63);
+  EXPECT_EQ(errors::MapSystemError(2), 63);
   EXPECT_EQ(RecordValue("APIERR"), "2");
-  EXPECT_EQ(frame::MapSystemError(999), 27);
+  EXPECT_EQ(errors::MapSystemError(999), 27);
   EXPECT_EQ(RecordValue("APIERR"), "999");
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/strings.h"
+#include "frame/errors.h"
 #include "frame/run_state.h"
 #include "frame/startup.h"
 #include "platform/settings.h"
@@ -79,6 +80,7 @@ std::string Row(const std::string& bytes) {
 
 void FrameTest::SetUp() {
   frame::ResetRunState();
+  frame::InstallErrorReporter();
   data::ClearStringStack();
   dir_ = MakeTempDir();
   setenv("XDG_CONFIG_HOME", SettingsDir().c_str(), 1);
