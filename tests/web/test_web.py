@@ -369,7 +369,7 @@ class WebTest(unittest.TestCase):
         late = max(end - start for start, end in pauses)
         self.assertLessEqual(length, LONGEST_PLAY_S,
                              f"the play took too long: {len(pauses)} pauses, the longest {late:.1f} ms")
-        self.assertGreaterEqual(length, 29.5, f"the play was cut short: {len(pauses)} pauses")
+        self.assertGreaterEqual(length, 29.98, f"the play was cut short: {len(pauses)} pauses")
         # The results: a picture neither of the two the end of the play blinks between.
         before = set()
         for _ in range(14):

@@ -123,8 +123,7 @@ class WebPlatform : public Platform {
   // than kCatchUpMs; a wait for an event or a box starts a new run.
   void Sleep(std::uint32_t ms) override {
     const double now = emscripten_get_now();
-    const bool keepsPace = lastDeadline_ > 0 && now >= lastDeadline_ &&
-                           now - lastDeadline_ <= std::max<double>(ms, kCatchUpMs);
+    const bool keepsPace = lastDeadline_ > 0 && now - lastDeadline_ <= std::max<double>(ms, kCatchUpMs);
     const double deadline = (keepsPace ? lastDeadline_ : now) + ms;
     lastDeadline_ = deadline;
     page_sleep_until(deadline);

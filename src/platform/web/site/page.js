@@ -333,8 +333,17 @@
     eventArrived() {
       return queue.length ? Promise.resolve() : new Promise((resolve) => { waiter = resolve; });
     },
+    // Resolves once the deadline has passed: a timer may fire a fraction of
+    // a millisecond early, and is then set again.
     sleepUntil(deadline) {
-      return new Promise((resolve) => setTimeout(resolve, Math.max(0, deadline - performance.now())));
+      return new Promise((resolve) => {
+        const wait = () => {
+          const left = deadline - performance.now();
+          if (left <= 0) resolve();
+          else setTimeout(wait, Math.ceil(left));
+        };
+        wait();
+      });
     },
     createWindow(title, width, height) {
       document.title = title;
