@@ -315,6 +315,10 @@ bool ParseInputScript(std::string_view text, const std::string& fileName, InputS
                   std::string(first) + "'";
       return false;
     }
+    if (script.entries.size() == kMaxEntries) {
+      error.why = "too many entries (more than " + std::to_string(kMaxEntries) + ")";
+      return false;
+    }
     InputEntry entry;
     entry.line = lineNumber;
     std::string_view ms = words.Next();

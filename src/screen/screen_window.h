@@ -1,6 +1,6 @@
 // The main window: its creation and destruction, the target lookup and state
 // access that every screen operation starts with, painting, the caret, and
-// the window procedure that gives meaning to the platform's events.
+// what the window does on a size change, a scroll and a change of focus.
 #pragma once
 
 #include <cstdint>

@@ -144,7 +144,7 @@ TEST_F(NumbersTest, RoundingTakesTheExtendedSumAtItsBoundaries) {
   const long double outside[] = {2147483647.5L, -2147483648.5L, 4294967296.0L, 1e300L, -1e4000L,
                                  HUGE_VALL, -HUGE_VALL};
   for (long double x : outside) {
-    EXPECT_EQ(RaisedBy([&] { SingleToIndex(Value::FromExtended(x)); }), Raised(6, 0xE401))
+    EXPECT_EQ(RaisedBy([&] { SingleToIndex(Value::FromExtended(x)); }), (Raised{6, 0xE401}))
         << static_cast<double>(x);
   }
 }
@@ -177,8 +177,8 @@ TEST_F(NumbersTest, RoundingAgreesWithTheFpuOverManyValues) {
     std::int16_t integer = 0;
     const auto raised32 = RaisedBy([&] { index = SingleToIndex(Value::FromExtended(x)); });
     const auto raised16 = RaisedBy([&] { integer = SingleToInteger(Value::FromExtended(x)); });
-    const bool same = (expected32 ? !raised32 && index == *expected32 : raised32 == Raised(6, 0xE401)) &&
-                      (expected16 ? !raised16 && integer == *expected16 : raised16 == Raised(6, 0xE301));
+    const bool same = (expected32 ? !raised32 && index == *expected32 : raised32 == (Raised{6, 0xE401})) &&
+                      (expected16 ? !raised16 && integer == *expected16 : raised16 == (Raised{6, 0xE301}));
     if (!same) {
       ++mismatches;
       ADD_FAILURE() << "rounding " << std::hexfloat << x << std::defaultfloat << ": got " << index

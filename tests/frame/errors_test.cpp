@@ -17,7 +17,6 @@
 #include "frame/statements.h"
 #include "errors/raise.h"
 #include "errors/system_error.h"
-#include "frame/texts.h"
 #include "frame/quit.h"
 #include "platform/settings.h"
 #include "screen/screen_window.h"
@@ -28,13 +27,15 @@ namespace {
 
 // "ぽにらて" in Shift_JIS, the name the script registers.
 constexpr char kName[] = "\x82\xdb\x82\xc9\x82\xe7\x82\xc4";
-// The request to press a key, without its leading line break.
-const std::string kPressAnyKey = frame::texts::kPressAnyKey + 2;
+// "任意のキーを押してください", the request to press a key, without its
+// leading line break.
+const std::string kPressAnyKey =
+    "\x94\x43\x88\xd3\x82\xcc\x83\x4c\x81\x5b\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
 
 // "NAME [n行]:エラー[e]", the report line without its leading line break.
 std::string ReportLine(int statement, int number) {
-  return std::string(kName) + " [" + std::to_string(statement) +
-         frame::texts::kErrorAfterStatement + std::to_string(number) + "]";
+  return std::string(kName) + " [" + std::to_string(statement) + "\x8d\x73]:\x83\x47\x83\x89\x81\x5b[" +
+         std::to_string(number) + "]";
 }
 
 class ErrorsTest : public FrameTest {

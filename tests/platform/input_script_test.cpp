@@ -257,6 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "thumb N"},
         BadLine{"at 1 scroll v thumb\n", "play.txt:1: scroll thumb needs a position in cells"}));
 
+std::string Repeated(const std::string& line, std::size_t times) {
+  std::string text;
+  text.reserve(line.size() * times);
+  for (std::size_t i = 0; i < times; ++i) text += line;
+  return text;
+}
+
 // Times and servicing numbers have a ceiling, the script's size and the
 // length of its lines too; the limits themselves are accepted.
 TEST(InputScript, LimitsOfTimesCountsSizesAndLines) {
@@ -277,6 +284,8 @@ TEST(InputScript, LimitsOfTimesCountsSizesAndLines) {
       {"at 0 close\nat 0 text " + longText + "x\n",
        "play.txt:2: the line is too long (more than 65536 bytes)"},
       {std::string(kMaxScriptBytes, '\n'), ""},
+      {Repeated("at 0 close\n", kMaxEntries), ""},
+      {Repeated("at 0 close\n", kMaxEntries + 1), "play.txt:250001: too many entries (more than 250000)"},
       {std::string(kMaxScriptBytes + 1, '\n'), "play.txt: the script is too large (more than 8388608 bytes)"},
   };
   for (const auto& c : cases) {
