@@ -6,3 +6,5 @@ scripts/setup.sh
 cmake -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The web page, built with Emscripten and tested in headless Chromium.
+scripts/test-web.sh build-web build/bomp

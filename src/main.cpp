@@ -1,6 +1,7 @@
 // bomp: the game in its window, or a headless run driven by an input script;
 // either one optionally recorded as an input script.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@
 #include "platform/printable_text.h"
 #if BOMP_HAVE_QT
 #include "platform/qt/desktop_platform.h"
+#endif
+#if BOMP_HAVE_WEB
+#include "platform/web/web_platform.h"
 #endif
 
 using namespace bomp::platform;
@@ -44,9 +48,7 @@ int RunGame(Platform& backend, const char* argv0, const std::string& recordPath,
   return code == 0 && !written ? 1 : code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   // The process a fault handler started to show its box: never a user option.
   std::string faultTitle, faultText;
   if (IsFaultBoxInvocation(argc, argv, faultTitle, faultText)) {
@@ -82,7 +84,13 @@ int main(int argc, char** argv) {
     // A shot or copy that could not be saved fails the run.
     return code == 0 && platform->FailedOutputs() > 0 ? 1 : code;
   }
-#if BOMP_HAVE_QT
+#if BOMP_HAVE_WEB
+  std::unique_ptr<Platform> platform = MakeWebPlatform();
+  SetHost(platform.get());
+  int code = RunGame(*platform, argv[0], options.recordPath, recorder);
+  SetHost(nullptr);
+  return code;
+#elif BOMP_HAVE_QT
   DesktopOptions desktop;
   desktop.zoom = options.zoom;
   desktop.onShot = [&recorder](const std::string& file) {
@@ -97,5 +105,17 @@ int main(int argc, char** argv) {
 #else
   std::fputs("bomp: built without the desktop backend; use --headless --input FILE\n", stderr);
   return 1;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if BOMP_HAVE_WEB
+  // The page's run may have handed control back to the browser on the way:
+  // its end is told through exit, not through a return to the caller.
+  std::exit(Run(argc, argv));
+#else
+  return Run(argc, argv);
 #endif
 }

@@ -1,5 +1,6 @@
 #include "data/number_text.h"
 
+#include <cstdio>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -25,9 +26,14 @@ struct Digits {
 Digits SignificantDigits(double magnitude, int precision) {
   // A correctly rounded conversion to precision+1 digits: "d.ddd...e+XX".
   char text[48];
+#if defined(__EMSCRIPTEN__)
+  // Its C++ library has no floating-point to_chars; its printf rounds as correctly.
+  const char* end = text + std::snprintf(text, sizeof text, "%.*e", precision, magnitude);
+#else
   auto [end, ec] = std::to_chars(text, text + sizeof text, magnitude,
                                  std::chars_format::scientific, precision);
   (void)ec;
+#endif
   Digits d;
   d.digit[0] = text[0];
   for (int i = 1; i <= precision; ++i) d.digit[i] = text[i + 1];

@@ -10,6 +10,15 @@
 namespace bomp::data {
 namespace {
 
+// The bits of a single (the web target's C++ library has no std::bit_cast).
+std::uint32_t BitsOf(float x) {
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<std::uint32_t>(x);
+#else
+  return __builtin_bit_cast(std::uint32_t, x);
+#endif
+}
+
 std::uint32_t g_randomState = 204;
 
 // The conditions that lead to an error. Inexact, underflow and denormal
@@ -96,7 +105,7 @@ bool RoundHalfAwayFromBits(ext::Extended x, std::int64_t& rounded) {
 // A single that holds a whole number of magnitude below 2^31, read from its
 // bits; false for every other single.
 bool WholeSingle(float x, std::int32_t& whole) {
-  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const auto bits = BitsOf(x);
   if ((bits << 1) == 0) {
     whole = 0;
     return true;
@@ -234,7 +243,7 @@ Value Rnd(Value x) {
   float single = ext::ToFloat(x.Raw());
   ext::RestoreFlags(saved);
 
-  std::uint32_t bits = std::bit_cast<std::uint32_t>(single);
+  std::uint32_t bits = BitsOf(single);
   if (bits != 0) {
     if (bits & 0x80000000u) g_randomState = (bits << 16) | (bits >> 16);
     g_randomState = g_randomState * 2058568021u + 1276750819u;

@@ -4,6 +4,7 @@
 
 namespace bomp::platform {
 
+#if !BOMP_CP932_TABLES
 Cp932Converter::Cp932Converter(Direction direction)
     : handle_(direction == Direction::FromUtf8 ? iconv_open("CP932", "UTF-8")
                                                : iconv_open("UTF-8", "CP932")) {}
@@ -26,6 +27,7 @@ std::size_t Cp932Converter::Convert(std::string_view in, std::string& out) {
   iconv(handle_, nullptr, nullptr, nullptr, nullptr);
   return in.size() - srcLeft;
 }
+#endif
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/storage.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -389,6 +390,7 @@ SystemCode CommitReplacement(Replacement& replacement) {
   }
   CloseQuietly(replacement.lockFd);
   replacement = Replacement();
+  PersistStorage();
   return code::kNone;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/settings.h"
+#include "platform/storage.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -190,6 +191,7 @@ bool WriteSettings(const std::string& path, const std::string& group, const Sett
     ::unlink(temp.c_str());
     return false;
   }
+  PersistStorage();
   return true;
 }
 

@@ -1,0 +1,49 @@
+# The web page: the game compiled to WebAssembly with Emscripten, its waits and
+# pauses handing control back to the browser (Asyncify). FreeType comes from
+# BOMP_FREETYPE_PREFIX (built by scripts/build-web.sh); the CP932 tables are
+# generated from the build machine's C library; PNG images are written by the
+# backend itself; the fonts are the page's own; the error texts are built in.
+set(BOMP_FREETYPE_PREFIX "" CACHE PATH "Prefix of a FreeType built with Emscripten")
+include(cmake/cp932_table.cmake)
+
+# The target has one rounding mode only; -frounding-math stays for the barriers.
+# The run's end unwinds the script as an exception, caught at start-up.
+add_compile_options(-Wno-unsupported-floating-point-opt -fexceptions)
+add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
+
+# The same layers as the Linux build (see CMakeLists.txt).
+function(bomp_layer layer)
+  file(GLOB sources CONFIGURE_DEPENDS src/${layer}/*.cpp)
+  add_library(bomp_${layer} STATIC ${sources})
+  target_include_directories(bomp_${layer} PUBLIC src)
+  target_link_libraries(bomp_${layer} PUBLIC ${ARGN})
+endfunction()
+
+bomp_layer(platform ${BOMP_FREETYPE_PREFIX}/lib/libfreetype.a)
+# The Linux-only parts of the platform give way to the web backend's.
+get_target_property(BOMP_PLATFORM_SOURCES bomp_platform SOURCES)
+list(FILTER BOMP_PLATFORM_SOURCES EXCLUDE REGEX
+  "/src/platform/(png_file|library|fault_box|font_lookup_fontconfig)\\.cpp$")
+file(GLOB BOMP_WEB_SOURCES CONFIGURE_DEPENDS src/platform/headless/*.cpp src/platform/web/*.cpp)
+list(FILTER BOMP_WEB_SOURCES EXCLUDE REGEX "/src/platform/web/cp932_table\\.cpp$")
+set_target_properties(bomp_platform PROPERTIES SOURCES "${BOMP_PLATFORM_SOURCES};${BOMP_WEB_SOURCES}")
+target_sources(bomp_platform PRIVATE errortexts/error_texts.cpp)
+bomp_cp932_table(bomp_platform)
+target_include_directories(bomp_platform PUBLIC ${BOMP_FREETYPE_PREFIX}/include/freetype2)
+target_compile_definitions(bomp_platform PUBLIC BOMP_VERSION="${PROJECT_VERSION}"
+  BOMP_HAVE_WEB=1 BOMP_CP932_TABLES=1 BOMP_FONT_DIR="/fonts")
+bomp_layer(errors)
+bomp_layer(data bomp_errors bomp_platform)
+bomp_layer(screen bomp_data)
+bomp_layer(frame bomp_screen)
+bomp_layer(game bomp_frame)
+
+add_executable(bomp_web src/main.cpp)
+target_link_libraries(bomp_web PRIVATE bomp_game)
+set_target_properties(bomp_web PROPERTIES OUTPUT_NAME bomp SUFFIX ".js")
+target_link_options(bomp_web PRIVATE
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
+  -sMODULARIZE=1 -sEXPORT_NAME=createBomp -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Serves the web site built by scripts/build-web.sh on 127.0.0.1 for local
+# play: scripts/serve-web.sh [DIR] [PORT] (defaults build-web/ and 8000).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dir="${1:-$root/build-web}"
+port="${2:-8000}"
+if [ ! -f "$dir/index.html" ]; then
+  echo "serve-web: no site in $dir; build it with scripts/build-web.sh" >&2
+  exit 1
+fi
+echo "BOMP: http://127.0.0.1:$port/"
+exec python3 -m http.server --bind 127.0.0.1 --directory "$dir" "$port"

@@ -1,0 +1,526 @@
+// The page around the game: it starts the WebAssembly module, serves the web
+// backend (src/platform/web/web_platform.cpp reaches it as Module.page) and,
+// with ?input=SCRIPT[&score=TABLE], runs a headless session instead and shows
+// its results in the page.
+'use strict';
+
+(() => {
+  const params = new URLSearchParams(location.search);
+  const headless = params.has('input');
+  const home = '/home/web_user';
+  const workDir = home + '/bomp';
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const keys = $('keys');
+  const status = $('status');
+  let module = null;
+
+  // Event kinds of the backend's records.
+  const EV = { keyDown: 1, keyUp: 2, text: 3, buttonPress: 4, doubleClick: 5, focusIn: 6, focusOut: 7,
+               close: 8, command: 9 };
+  const MOD = { shift: 1, ctrl: 2, alt: 4 };
+
+  function log(text) {
+    $('log').textContent += text + '\n';
+    console.log(text);
+  }
+
+  function base64(bytes) {
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }
+
+  async function fetchBytes(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ': ' + response.status);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  // Files every run finds: the fonts, and the machine-wide settings that name
+  // the error-text library (built in).
+  function installFiles(FS, fonts) {
+    FS.mkdirTree('/fonts');
+    FS.writeFile('/fonts/ipam.ttf', fonts[0]);
+    FS.writeFile('/fonts/ipag.ttf', fonts[1]);
+    FS.mkdirTree('/etc/xdg/bomp');
+    FS.writeFile('/etc/xdg/bomp/runtime.ini', '[Environment]\nErrorTextDirectory=/usr/lib/bomp\n');
+  }
+
+  // ---- The window: canvas, caret, scaling ----------------------------------
+  const view = {
+    image: null, dirty: false, caret: null, caretOn: true, shown: false,
+    context: canvas.getContext('2d'), pixels: null,
+  };
+
+  function scale() {
+    const full = document.fullscreenElement != null;
+    const width = full ? screen.width : window.innerWidth;
+    const height = full ? screen.height : window.innerHeight - 40;
+    const factor = Math.max(1, Math.floor(Math.min(width / canvas.width, height / canvas.height)));
+    canvas.style.width = canvas.width * factor + 'px';
+    canvas.style.height = canvas.height * factor + 'px';
+    return factor;
+  }
+
+  function paint() {
+    requestAnimationFrame(paint);
+    if (view.dirty && view.image) draw();
+  }
+
+  // Paints the presented image: only the rows that changed since the last
+  // paint are converted and put into the canvas (the play changes a few rows
+  // a tick), and the rows under the caret, which is drawn over them.
+  function draw() {
+    view.dirty = false;
+    const { heap, ptr, width, height } = view.image;
+    const w = Math.min(width, canvas.width), h = Math.min(height, canvas.height);
+    if (!view.pixels || view.pixels.width !== canvas.width || view.pixels.height !== canvas.height) {
+      view.pixels = view.context.createImageData(canvas.width, canvas.height);
+      new Uint32Array(view.pixels.data.buffer).fill(0xFF000000);
+      view.shownRows = new Uint32Array(canvas.width * canvas.height);
+      view.allRows = true;
+    }
+    const source = new Uint32Array(heap().buffer, ptr, width * height);
+    const target = new Uint32Array(view.pixels.data.buffer);
+    const shown = view.shownRows;
+    let top = view.allRows ? 0 : canvas.height, bottom = view.allRows ? canvas.height - 1 : -1;
+    view.allRows = false;
+    for (let y = 0; y < h; ++y) {
+      const s0 = y * width, t0 = y * canvas.width;
+      let x = 0;
+      while (x < w && source[s0 + x] === shown[t0 + x]) ++x;
+      if (x === w) continue;
+      for (; x < w; ++x) {
+        const p = source[s0 + x];
+        shown[t0 + x] = p;
+        target[t0 + x] = 0xFF000000 | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+      }
+      if (y < top) top = y;
+      if (y > bottom) bottom = y;
+    }
+    const c = view.caret && view.caretOn ? view.caret : null;
+    for (const r of [view.caretShown, c]) {
+      if (r) {
+        top = Math.max(0, Math.min(top, r.y));
+        bottom = Math.min(canvas.height - 1, Math.max(bottom, r.y + r.h - 1));
+      }
+    }
+    if (bottom >= top) view.context.putImageData(view.pixels, 0, 0, 0, top, canvas.width, bottom - top + 1);
+    view.caretShown = c;
+    if (c) {
+      view.context.globalCompositeOperation = 'difference';
+      view.context.fillStyle = '#fff';
+      view.context.fillRect(c.x, c.y, c.w, c.h);
+      view.context.globalCompositeOperation = 'source-over';
+    }
+    // When the first picture was shown, from the page's start (for measurements).
+    if (!document.body.dataset.firstFrameMs) document.body.dataset.firstFrameMs = performance.now().toFixed(1);
+  }
+
+  // ---- Events ---------------------------------------------------------------
+  const queue = [];
+  let waiter = null;
+
+  function push(kind, code = 0, x = 0, y = 0, modifiers = 0, text = '') {
+    if (headless || !view.shown) return;
+    queue.push({ kind, code, x, y, modifiers, text });
+    if (waiter) {
+      const wake = waiter;
+      waiter = null;
+      wake();
+    }
+  }
+
+  const namedKeys = {
+    Backspace: 0x08, Tab: 0x09, Clear: 0x0C, Enter: 0x0D, Shift: 0x10, Control: 0x11, Alt: 0x12,
+    Pause: 0x13, Escape: 0x1B, ' ': 0x20, PageUp: 0x21, PageDown: 0x22, End: 0x23, Home: 0x24,
+    ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Execute: 0x2B, PrintScreen: 0x2C,
+    Insert: 0x2D, Delete: 0x2E,
+  };
+
+  // The virtual key of a key event; 0 leaves it to the typed character.
+  function virtualKey(e) {
+    if (e.key in namedKeys) return namedKeys[e.key];
+    let m = /^F([1-9]|1[0-2])$/.exec(e.key);
+    if (m) return 0x6F + Number(m[1]);
+    m = /^Key([A-Z])$/.exec(e.code);
+    if (m) return m[1].charCodeAt(0);
+    m = /^Digit([0-9])$/.exec(e.code);
+    if (m) return m[1].charCodeAt(0);
+    m = /^Numpad([0-9])$/.exec(e.code);
+    if (m) return 0x60 + Number(m[1]);
+    return 0;
+  }
+
+  function modifiersOf(e) {
+    return (e.shiftKey ? MOD.shift : 0) | (e.ctrlKey ? MOD.ctrl : 0) | (e.altKey ? MOD.alt : 0);
+  }
+
+  // Keys left to the browser: reload, fullscreen and its tools.
+  function browserKey(e) {
+    return ['F5', 'F11', 'F12'].includes(e.key) || (e.ctrlKey && e.shiftKey && e.key === 'I') ||
+      (e.ctrlKey && (e.key === 'r' || e.key === 'R'));
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      $('stage').requestFullscreen().catch(() => {});
+    }
+  }
+
+  let composing = false;
+
+  function onKeyDown(e) {
+    if ($('box').open || !view.shown) return;
+    if (!$('menu').hidden) {
+      menuKey(e);
+      return;
+    }
+    if (composing || e.isComposing || e.keyCode === 229) return;
+    if (e.altKey && e.key === 'Enter') {
+      e.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    if (browserKey(e)) return;
+    e.preventDefault();
+    const typed = e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xFFFF) ? e.key : '';
+    push(EV.keyDown, virtualKey(e), 0, 0, modifiersOf(e), typed);
+  }
+
+  function onKeyUp(e) {
+    if ($('box').open || !view.shown || composing || browserKey(e)) return;
+    e.preventDefault();
+    const key = virtualKey(e) || (e.key.length === 1 ? keyOfCharacter(e.key) : 0);
+    if (key) push(EV.keyUp, key);
+  }
+
+  // The virtual key of a typed punctuation character, for its key-up: the
+  // backend works it out for the key-down; here the US layout's keys.
+  function keyOfCharacter(c) {
+    const oem = { ';': 0xBA, ':': 0xBA, '=': 0xBB, '+': 0xBB, ',': 0xBC, '<': 0xBC, '-': 0xBD, '_': 0xBD,
+                  '.': 0xBE, '>': 0xBE, '/': 0xBF, '?': 0xBF, '`': 0xC0, '~': 0xC0, '[': 0xDB, '{': 0xDB,
+                  '\\': 0xDC, '|': 0xDC, ']': 0xDD, '}': 0xDD, "'": 0xDE, '"': 0xDE };
+    return oem[c] || 0;
+  }
+
+  function imagePoint(e) {
+    const rect = canvas.getBoundingClientRect();
+    const factor = rect.width / canvas.width;
+    return [Math.floor((e.clientX - rect.left) / factor), Math.floor((e.clientY - rect.top) / factor)];
+  }
+
+  // ---- The copy menu ----------------------------------------------------------
+  function openMenu(x, y) {
+    const menu = $('menu');
+    menu.style.left = x + 'px';
+    menu.style.top = y + 'px';
+    menu.hidden = false;
+  }
+
+  function choose(item) {
+    $('menu').hidden = true;
+    keys.focus();
+    if (item) push(EV.command, Number(item.dataset.command));
+  }
+
+  function menuKey(e) {
+    e.preventDefault();
+    const item = [...document.querySelectorAll('#menu .item')].find((i) => i.dataset.key === e.key.toLowerCase());
+    if (item || e.key === 'Escape') choose(item);
+  }
+
+  // ---- Message boxes, beep, clipboard ---------------------------------------
+  const icons = ['⛔', '⚠️', 'ℹ️'];
+
+  function messageBox(title, text, icon, help) {
+    const box = $('box');
+    box.querySelector('.title').textContent = title;
+    box.querySelector('.icon').textContent = icons[icon] || '';
+    box.querySelector('.text').textContent = text;
+    box.querySelector('.help').hidden = !help;
+    return new Promise((resolve) => {
+      const ok = box.querySelector('.ok');
+      const done = () => {
+        ok.removeEventListener('click', done);
+        box.removeEventListener('cancel', cancel);
+        box.close();
+        keys.focus();
+        resolve();
+      };
+      const cancel = (e) => {
+        e.preventDefault();
+        done();
+      };
+      ok.addEventListener('click', done);
+      box.addEventListener('cancel', cancel);
+      box.showModal();
+      ok.focus();
+    });
+  }
+
+  let audio = null;
+  function beep() {
+    try {
+      audio = audio || new AudioContext();
+      const oscillator = audio.createOscillator();
+      const gain = audio.createGain();
+      oscillator.type = 'square';
+      oscillator.frequency.value = 880;
+      gain.gain.value = 0.1;
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start();
+      oscillator.stop(audio.currentTime + 0.15);
+    } catch (e) {
+      log('beep: ' + e);
+    }
+  }
+
+  async function clipboardText(text) {
+    try {
+      await navigator.clipboard.writeText(text);
+      return 1;
+    } catch (e) {
+      log('clipboard: ' + e);
+      return 0;
+    }
+  }
+
+  async function clipboardPng(bytes) {
+    try {
+      await navigator.clipboard.write([new ClipboardItem({ 'image/png': new Blob([bytes], { type: 'image/png' }) })]);
+      return 1;
+    } catch (e) {
+      log('clipboard: ' + e);
+      return 0;
+    }
+  }
+
+  // ---- Storage ----------------------------------------------------------------
+  let stored = false;
+  function persist() {
+    if (!stored) return Promise.resolve();
+    return new Promise((resolve) => {
+      module.FS.syncfs(false, (error) => {
+        if (error) log('storage: ' + error);
+        resolve();
+      });
+    });
+  }
+
+  // ---- The fault box ----------------------------------------------------------
+  const fault = { title: '', statement: 0, show: 0, name: '' };
+
+  function showFault() {
+    if (!fault.show || !module) return;
+    const number = fault.statement ? new Uint16Array(module.HEAPU8.buffer, fault.statement, 1)[0] : 0;
+    messageBox(fault.title, '続行不可能なエラーが発生しました ' + fault.name + ' [' + number + '行]', 0, false);
+  }
+
+  // ---- The backend's side -----------------------------------------------------
+  const page = {
+    takeEvent(record, text, size) {
+      const e = queue.shift();
+      if (!e) return 0;
+      const length = e.text ? module.stringToUTF8(e.text, text, size) : 0;
+      const heap = new Int32Array(module.HEAPU8.buffer, record, 6);
+      heap.set([e.kind, e.code, e.x, e.y, e.modifiers, length]);
+      return 1;
+    },
+    eventArrived() {
+      return queue.length ? Promise.resolve() : new Promise((resolve) => { waiter = resolve; });
+    },
+    // Resolves once the deadline has passed: a timer may fire a fraction of
+    // a millisecond early, and is then set again.
+    sleepUntil(deadline) {
+      return new Promise((resolve) => {
+        const wait = () => {
+          const left = deadline - performance.now();
+          if (left <= 0) resolve();
+          else setTimeout(wait, Math.ceil(left));
+        };
+        wait();
+      });
+    },
+    createWindow(title, width, height) {
+      document.title = title;
+      canvas.width = width;
+      canvas.height = height;
+      canvas.classList.remove('ended');
+      scale();
+      view.shown = true;
+      keys.focus();
+    },
+    present(ptr, width, height) {
+      view.image = { heap: () => module.HEAPU8, ptr, width, height };
+      view.dirty = true;
+    },
+    setCaret(shown, x, y, w, h) {
+      view.caret = shown ? { x, y, w, h } : null;
+      view.dirty = true;
+    },
+    destroyWindow() {
+      view.shown = false;
+      queue.length = 0;
+      // The last picture stays, dimmed; the memory behind it may go.
+      if (view.image) draw();
+      view.image = null;
+      view.caret = null;
+      canvas.classList.add('ended');
+    },
+    messageBox, beep, clipboardText, clipboardPng, persist,
+    faultSetup(title, statement, show) { Object.assign(fault, { title, statement, show }); },
+    faultName(name) { fault.name = name; },
+  };
+
+  // ---- Start-up ---------------------------------------------------------------
+  function ended(code) {
+    view.shown = false;
+    status.textContent = 'ゲームは終了しました (' + code + ')';
+    $('again').hidden = false;
+    $('close').disabled = true;
+    document.body.dataset.ended = String(code);
+  }
+
+  async function startInteractive() {
+    const fonts = await Promise.all([fetchBytes('fonts/ipam.ttf'), fetchBytes('fonts/ipag.ttf')]);
+    module = await createBomp({
+      page, print: log, printErr: log,
+      onExit: (code) => ended(code),
+      onAbort: (what) => { log('abort: ' + what); showFault(); ended('abort'); },
+    });
+    window.bompModule = module;
+    const FS = module.FS;
+    installFiles(FS, fonts);
+    try {
+      FS.mkdirTree(home);
+      FS.mount(module.IDBFS, {}, home);
+      await new Promise((resolve, reject) => FS.syncfs(true, (error) => (error ? reject(error) : resolve())));
+      stored = true;
+    } catch (e) {
+      log('storage: ' + e + ' (the table is kept for this visit only)');
+    }
+    FS.mkdirTree(workDir);
+    FS.chdir(workDir);
+    status.textContent = '';
+    requestAnimationFrame(paint);
+    setInterval(() => { view.caretOn = !view.caretOn; if (view.caret) view.dirty = true; }, 530);
+    document.body.dataset.started = '1';
+    module.callMain([]);
+  }
+
+  // The shot files an input script names.
+  function shotsOf(script) {
+    const files = [];
+    for (const line of script.split(/\r?\n/)) {
+      const m = /^\s*at\s+\S+\s+shot\s+(.*?)\s*$/.exec(line);
+      if (m) files.push(m[1]);
+    }
+    return files;
+  }
+
+  async function startHeadless() {
+    const runDir = '/run';
+    const [fonts, script, score] = await Promise.all([
+      Promise.all([fetchBytes('fonts/ipam.ttf'), fetchBytes('fonts/ipag.ttf')]),
+      fetch(params.get('input')).then((r) => { if (!r.ok) throw new Error('input: ' + r.status); return r.text(); }),
+      params.has('score') ? fetchBytes(params.get('score')) : Promise.resolve(null),
+    ]);
+    let started = 0;
+    const finished = new Promise((resolve) => {
+      createBomp({
+        page, print: log, printErr: log,
+        onExit: (code) => resolve(code),
+        onAbort: (what) => { log('abort: ' + what); resolve('abort'); },
+      }).then((m) => {
+        module = m;
+        window.bompModule = m;
+        const FS = m.FS;
+        installFiles(FS, fonts);
+        FS.mkdirTree(runDir);
+        FS.writeFile(runDir + '/input', script);
+        if (score) FS.writeFile(runDir + '/score', score);
+        FS.chdir(runDir);
+        started = performance.now();
+        m.callMain(['--headless', '--input', runDir + '/input']);
+      });
+    });
+    const code = await finished;
+    document.body.dataset.runMs = (performance.now() - started).toFixed(1);
+    const FS = module.FS;
+    const out = $('score-file');
+    try {
+      out.textContent = base64(FS.readFile(runDir + '/score'));
+    } catch (e) {
+      out.dataset.missing = '1';
+    }
+    for (const file of shotsOf(script)) {
+      try {
+        const img = document.createElement('img');
+        img.dataset.name = file;
+        img.src = 'data:image/png;base64,' + base64(FS.readFile(file));
+        $('shots').appendChild(img);
+      } catch (e) {
+        log('shot ' + file + ': ' + e);
+      }
+    }
+    document.body.dataset.exitCode = String(code);
+    document.body.dataset.ended = String(code);
+    status.textContent = 'headless: ' + code;
+  }
+
+  // ---- Wiring ----------------------------------------------------------------
+  // The module's exit arrives as an ExitStatus thrown through the promise of
+  // the wait it ended in; the exit itself is handled by onExit.
+  window.addEventListener('unhandledrejection', (e) => {
+    if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
+  });
+  if (!headless) {
+    keys.addEventListener('keydown', onKeyDown);
+    keys.addEventListener('keyup', onKeyUp);
+    keys.addEventListener('compositionstart', () => { composing = true; });
+    keys.addEventListener('compositionend', (e) => {
+      composing = false;
+      if (e.data) push(EV.text, 0, 0, 0, 0, e.data);
+      keys.value = '';
+    });
+    keys.addEventListener('input', () => { if (!composing) keys.value = ''; });
+    keys.addEventListener('focus', () => push(EV.focusIn));
+    keys.addEventListener('blur', () => push(EV.focusOut));
+    document.addEventListener('copy', (e) => { if (view.shown) e.preventDefault(); });
+    canvas.addEventListener('mousedown', (e) => {
+      e.preventDefault();
+      keys.focus();
+      const [x, y] = imagePoint(e);
+      push(EV.buttonPress, [1, 3, 2][e.button] || 1, x, y);
+    });
+    canvas.addEventListener('dblclick', (e) => {
+      const [x, y] = imagePoint(e);
+      push(EV.doubleClick, [1, 3, 2][e.button] || 1, x, y);
+    });
+    canvas.addEventListener('contextmenu', (e) => {
+      e.preventDefault();
+      if (view.shown) openMenu(e.clientX, e.clientY);
+    });
+    for (const item of document.querySelectorAll('#menu .item')) {
+      item.addEventListener('click', () => choose(item));
+    }
+    document.addEventListener('mousedown', (e) => {
+      if (!$('menu').hidden && !$('menu').contains(e.target)) choose(null);
+    });
+    $('close').addEventListener('click', () => push(EV.close));
+    $('again').addEventListener('click', () => location.reload());
+    window.addEventListener('resize', scale);
+    document.addEventListener('fullscreenchange', scale);
+    startInteractive().catch((e) => { status.textContent = String(e); log(String(e)); });
+  } else {
+    startHeadless().catch((e) => {
+      log(String(e));
+      document.body.dataset.ended = 'error';
+      document.body.dataset.exitCode = 'error';
+    });
+  }
+})();

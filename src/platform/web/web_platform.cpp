@@ -1,0 +1,239 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+
+#include "platform/cp932.h"
+#include "platform/keys_names.h"
+#include "platform/web/png_stored.h"
+
+namespace bomp::platform {
+namespace {
+
+// The page's side of the backend (site/page.js, reached as Module.page).
+// Event records are six ints: kind, code, x, y, modifiers, text length.
+EM_JS(int, page_take_event, (int* record, char* text, int textSize), {
+  return Module.page.takeEvent(record, text, textSize);
+});
+EM_ASYNC_JS(void, page_wait_event, (), { await Module.page.eventArrived(); });
+EM_ASYNC_JS(void, page_sleep_until, (double deadline), { await Module.page.sleepUntil(deadline); });
+EM_ASYNC_JS(void, page_yield, (), { await Module.page.sleepUntil(0); });
+EM_JS(void, page_create_window, (const char* title, int width, int height), {
+  Module.page.createWindow(UTF8ToString(title), width, height);
+});
+EM_JS(void, page_present, (const void* pixels, int width, int height, int stride), {
+  Module.page.present(pixels, width, height, stride);
+});
+EM_JS(void, page_set_caret, (int shown, int x, int y, int w, int h), {
+  Module.page.setCaret(shown, x, y, w, h);
+});
+EM_JS(void, page_destroy_window, (), { Module.page.destroyWindow(); });
+EM_ASYNC_JS(void, page_message_box, (const char* title, const char* text, int icon, int help), {
+  await Module.page.messageBox(UTF8ToString(title), UTF8ToString(text), icon, help);
+});
+EM_JS(void, page_beep, (), { Module.page.beep(); });
+EM_ASYNC_JS(int, page_clipboard_text, (const char* text), {
+  return await Module.page.clipboardText(UTF8ToString(text));
+});
+EM_ASYNC_JS(int, page_clipboard_png, (const void* data, int size), {
+  return await Module.page.clipboardPng(HEAPU8.slice(data, data + size));
+});
+EM_JS(void, page_local_time, (int* out), {
+  const now = new Date();
+  const values = [now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(),
+                  now.getMinutes(), now.getSeconds()];
+  for (let i = 0; i < 6; ++i) HEAP32[(out >> 2) + i] = values[i];
+});
+
+// What the page's event records hold.
+enum PageEvent {
+  kKeyDown = 1, kKeyUp, kText, kButtonPress, kDoubleClick, kFocusIn, kFocusOut, kClose, kCommand,
+};
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+
+// The pause between two looks at the page while the script computes without
+// waiting: the page stays responsive even then.
+constexpr double kLongestBusyMs = 50;
+
+// How late a pause may end and still be made up by the pauses that follow.
+constexpr double kCatchUpMs = 250;
+
+class WebPlatform;
+
+class WebWindow : public Window {
+ public:
+  explicit WebWindow(WebPlatform* platform) : platform_(platform) {}
+  ~WebWindow() override { Destroy(); }
+  void Present(const Image& image) override {
+    if (platform_) page_present(image.pixels.data(), image.width, image.height, image.width);
+  }
+  bool PollEvent(Event& event) override;
+  bool WaitEvent(Event& event) override;
+  void SetScrollBars(const ScrollBars&) override {}  // the canvas is always the whole client area
+  void SetCaret(bool shown, int x, int y, int w, int h) override {
+    if (platform_) page_set_caret(shown, x, y, w, h);
+  }
+  void Destroy() override;
+
+ private:
+  WebPlatform* platform_;
+};
+
+class WebPlatform : public Platform {
+ public:
+  std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override {
+    if (window_) return nullptr;
+    auto window = std::make_unique<WebWindow>(this);
+    window_ = window.get();
+    page_create_window(setup.title.c_str(), setup.clientWidth, setup.clientHeight);
+    queue_.clear();
+    Event resize;
+    resize.type = Event::Type::Resize;
+    resize.x = resize.outerWidth = setup.clientWidth;
+    resize.y = resize.outerHeight = setup.clientHeight;
+    queue_.push_back(resize);
+    return window;
+  }
+  bool SetClipboardText(const std::string& utf8) override { return page_clipboard_text(utf8.c_str()) != 0; }
+  bool SetClipboardImage(const Image& image) override {
+    const std::string png = EncodePng(image);
+    return page_clipboard_png(png.data(), static_cast<int>(png.size())) != 0;
+  }
+  void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,
+                  BoxButtons buttons) override {
+    page_message_box(title.c_str(), text.c_str(), static_cast<int>(icon), buttons == BoxButtons::OkHelp);
+    lastLook_ = emscripten_get_now();
+    lastDeadline_ = 0;
+  }
+  void Beep() override { page_beep(); }
+  LocalTime Now() override {
+    int v[6];
+    page_local_time(v);
+    return LocalTime{v[0], v[1], v[2], v[3], v[4], v[5]};
+  }
+  std::int64_t MonotonicMs() override { return static_cast<std::int64_t>(emscripten_get_now()); }
+
+  // A run of pauses keeps its pace, as on the desktop: the work between two
+  // pauses is taken out of the second one. The browser's timers wake later
+  // than the system's (a frame being painted, a collection), so a pause that
+  // ended late is made up by the next ones as long as it was late by less
+  // than kCatchUpMs; a wait for an event or a box starts a new run.
+  void Sleep(std::uint32_t ms) override {
+    const double now = emscripten_get_now();
+    const bool keepsPace = lastDeadline_ > 0 && now - lastDeadline_ <= std::max<double>(ms, kCatchUpMs);
+    const double deadline = (keepsPace ? lastDeadline_ : now) + ms;
+    lastDeadline_ = deadline;
+    page_sleep_until(deadline);
+    lastLook_ = emscripten_get_now();
+  }
+
+  bool NextEvent(Event& event, bool wait) {
+    for (;;) {
+      Pump();
+      if (!queue_.empty()) {
+        event = queue_.front();
+        queue_.pop_front();
+        return true;
+      }
+      if (!window_) return false;
+      if (!wait) {
+        if (emscripten_get_now() - lastLook_ > kLongestBusyMs) {
+          page_yield();
+          lastLook_ = emscripten_get_now();
+          continue;
+        }
+        return false;
+      }
+      page_wait_event();
+      lastLook_ = emscripten_get_now();
+      lastDeadline_ = 0;
+    }
+  }
+
+  void WindowGone() {
+    window_ = nullptr;
+    queue_.clear();
+    page_destroy_window();
+  }
+
+ private:
+  // Takes the page's waiting events into the queue, as the system's messages.
+  void Pump() {
+    int record[6];
+    char text[256];
+    while (page_take_event(record, text, sizeof text)) {
+      const int kind = record[0], code = record[1], modifiers = record[4];
+      switch (kind) {
+        case kKeyDown: KeyPress(code, modifiers, std::string(text, record[5])); break;
+        case kKeyUp: Push(Event::Type::KeyUp, code); break;
+        case kText:
+          for (char c : Utf8ToCp932Lenient(std::string(text, record[5]))) {
+            Push(Event::Type::Char, static_cast<unsigned char>(c));
+          }
+          break;
+        case kButtonPress: Push(Event::Type::ButtonPress, code, record[2], record[3]); break;
+        case kDoubleClick: Push(Event::Type::DoubleClick, code, record[2], record[3]); break;
+        case kFocusIn: Push(Event::Type::FocusIn); break;
+        case kFocusOut: Push(Event::Type::FocusOut); break;
+        case kClose: Push(Event::Type::Close); break;
+        case kCommand: Push(Event::Type::Command, code); break;
+        default: break;
+      }
+    }
+  }
+
+  // A key press as the Windows keyboard gives it: KeyDown, then its
+  // characters. `typed` is the printable character the key typed, if any.
+  void KeyPress(int key, int modifiers, const std::string& typed) {
+    if (modifiers & kAlt) {
+      if (key == vk::F10) Push(Event::Type::KeyDown, key);
+      return;
+    }
+    const bool shift = modifiers & kShift;
+    if (key == 0 && typed.size() == 1) {
+      if (auto typing = KeyForCharacter(typed[0])) key = typing->vk;
+    }
+    Push(Event::Type::KeyDown, key);
+    std::string chars;
+    if (modifiers & kCtrl) {
+      if (int c = CtrlKeyChar(key, shift); c >= 0) chars.assign(1, static_cast<char>(c));
+    } else if (int c = ControlKeyChar(key); c >= 0) {
+      chars.assign(1, static_cast<char>(c));
+    } else {
+      chars = Utf8ToCp932Lenient(typed);
+    }
+    for (char c : chars) Push(Event::Type::Char, static_cast<unsigned char>(c));
+  }
+
+  void Push(Event::Type type, int code = 0, int x = 0, int y = 0) {
+    Event event;
+    event.type = type;
+    event.code = code;
+    event.x = x;
+    event.y = y;
+    queue_.push_back(event);
+  }
+
+  WebWindow* window_ = nullptr;
+  std::deque<Event> queue_;
+  double lastDeadline_ = 0;
+  double lastLook_ = 0;
+};
+
+bool WebWindow::PollEvent(Event& event) { return platform_ && platform_->NextEvent(event, false); }
+bool WebWindow::WaitEvent(Event& event) { return platform_ && platform_->NextEvent(event, true); }
+
+void WebWindow::Destroy() {
+  if (!platform_) return;
+  platform_->WindowGone();
+  platform_ = nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeWebPlatform() { return std::make_unique<WebPlatform>(); }
+
+}  // namespace bomp::platform

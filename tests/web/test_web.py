@@ -1,0 +1,401 @@
+"""The web page in headless Chromium, beside the Linux build.
+
+    python3 tests/web/test_web.py [SITE_DIR [BOMP]]    (defaults build-web/ and build/bomp)
+
+The site and the test files are served together on 127.0.0.1, so the page's
+headless mode reads the same input scripts and score files the Linux build
+is given."""
+import base64
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import png  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SITE = os.path.abspath(os.environ.get("BOMP_WEB_SITE", os.path.join(ROOT, "build-web")))
+BOMP = os.path.abspath(os.environ.get("BOMP_EXE", os.path.join(ROOT, "build", "bomp")))
+ERRTEXT_DIR = os.path.join(os.path.dirname(BOMP), "errortexts")
+
+# The longest a real-time play may last: 2999 pauses of 10 ms, and 1 %.
+LONGEST_PLAY_S = 1.01 * 29.99
+
+WHOLE_PLAY = """clock 2026-12-18 12:34:56
+at 500 shot title.png
+at 500 key space
+at 5000 key space
+at 9000 key space
+at 12500 key space
+at 16500 key space
+at 18000 shot play.png
+at 31000 key enter
+at 32000 shot results.png
+at 32000 key space
+at 33000 key space
+at 34000 close
+"""
+
+CTRL_C = """clock 2026-12-18 12:34:56
+at 500 shot title.png
+at 600 key ctrl+c
+at 1000 shot prompt.png
+at 1500 key enter
+at 2000 close
+"""
+
+CTRL_C_IN_PLAY = """clock 2026-12-18 21:07:00
+at 500 key space
+at 3000 key space
+at 7000 key ctrl+c
+at 7500 shot prompt.png
+at 8000 key space
+"""
+
+# A play at the given minute (the minute seeds the random pieces), ending in
+# the results.
+def minute_play(minute):
+    return (f"clock 2026-12-18 09:{minute:02d}:00\n"
+            "at 200 key space\nat 8000 key space\nat 20000 key space\n"
+            "at 31000 key enter\nat 32000 shot results.png\nat 32500 key enter\nat 33000 close\n")
+
+
+BAD_SCORE_PLAY = """clock 2026-12-18 12:34:56
+at 500 key space
+at 31000 key enter
+at 32000 shot end.png
+at 32500 key enter
+at 33000 key enter
+at 34000 close
+"""
+
+BAD_SCORE_FILES = {
+    "empty": b"",
+    "two-numbers": b"5,6\r\n\x1a",
+    "empty-field": b"1,,3\r\n\x1a",
+    "empty-line": b"\r\n1,2,3\r\n",
+    "quoted": b"\"7\",1,2\r\n",
+    "not-a-table": b"not a table at all",
+}
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class WebTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not os.path.isfile(os.path.join(SITE, "index.html")):
+            raise unittest.SkipTest(f"no site in {SITE}")
+        cls.root = tempfile.mkdtemp(prefix="bomp-web-test-")
+        for name in os.listdir(SITE):
+            if name != "cache":
+                os.symlink(os.path.join(SITE, name), os.path.join(cls.root, name))
+        cls.cases = os.path.join(cls.root, "cases")
+        os.mkdir(cls.cases)
+        cls.server = serve(cls.root)
+        cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
+        # The Linux runs see the installed settings the page has: the
+        # error-text library named by the machine-wide runtime.ini.
+        cls.config = os.path.join(cls.root, "xdg")
+        os.makedirs(os.path.join(cls.config, "bomp"))
+        with open(os.path.join(cls.config, "bomp", "runtime.ini"), "w") as f:
+            f.write(f"[Environment]\nErrorTextDirectory={ERRTEXT_DIR}\n")
+        cls.browser = cdp.Browser()
+        cls.browser.call("Browser.grantPermissions", {
+            "origin": cls.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        cls.count = 0
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.shutdown()
+        shutil.rmtree(cls.root, ignore_errors=True)
+
+    # ---- Runs -------------------------------------------------------------------
+    def case(self, script, score):
+        """A directory of the served tree holding the script and score file."""
+        type(self).count += 1
+        name = f"case{self.count}"
+        directory = os.path.join(self.cases, name)
+        os.mkdir(directory)
+        with open(os.path.join(directory, "input"), "w") as f:
+            f.write(script)
+        if score is not None:
+            with open(os.path.join(directory, "score"), "wb") as f:
+                f.write(score)
+        return name, directory
+
+    def run_linux(self, directory):
+        """The Linux build's headless run in a copy of the case: (score, {shot: png})."""
+        work = directory + "-linux"
+        shutil.copytree(directory, work)
+        home = os.path.join(work, ".home")
+        os.mkdir(home)
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CONFIG_DIRS=self.config)
+        subprocess.run([BOMP, "--headless", "--input", "input"], cwd=work, env=env, timeout=120,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return self.outputs(work)
+
+    def outputs(self, work):
+        score = None
+        if os.path.exists(os.path.join(work, "score")):
+            with open(os.path.join(work, "score"), "rb") as f:
+                score = f.read()
+        shots = {}
+        for name in os.listdir(work):
+            if name.endswith(".png"):
+                with open(os.path.join(work, name), "rb") as f:
+                    shots[name] = f.read()
+        return score, shots
+
+    def run_page(self, name, with_score):
+        """The page's headless run of the case: (score, {shot: png})."""
+        url = f"{self.origin}/index.html?input=cases/{name}/input"
+        if with_score:
+            url += f"&score=cases/{name}/score"
+        b = self.browser
+        b.open(url)
+        b.wait_for("document.body && document.body.dataset.ended", timeout=120, poll=0.05)
+        missing = b.evaluate("document.getElementById('score-file').dataset.missing === '1'")
+        score = None if missing else base64.b64decode(
+            b.evaluate("document.getElementById('score-file').textContent"))
+        shots = {n: base64.b64decode(src.split(",", 1)[1]) for n, src in b.evaluate(
+            "[...document.querySelectorAll('#shots img')].map(i => [i.dataset.name, i.src])")}
+        return score, shots
+
+    def compare_in_page(self, name):
+        """{shot: first difference or None} of the page's shots against the
+        Linux run's files of the case, both decoded by the browser."""
+        return self.browser.evaluate("""(async () => {
+            const pixels = async (blob) => {
+                const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+                const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+                const context = canvas.getContext('2d');
+                context.drawImage(bitmap, 0, 0);
+                return [bitmap.width, bitmap.height, new Uint32Array(context.getImageData(0, 0, bitmap.width, bitmap.height).data.buffer)];
+            };
+            const out = {};
+            for (const img of document.querySelectorAll('#shots img')) {
+                const [wa, ha, a] = await pixels(await (await fetch(img.src)).blob());
+                const response = await fetch('cases/%s-linux/' + img.dataset.name);
+                if (!response.ok) { out[img.dataset.name] = 'no Linux shot'; continue; }
+                const [wb, hb, b] = await pixels(await response.blob());
+                let difference = null;
+                if (wa !== wb || ha !== hb) difference = `sizes differ: ${wa}x${ha} and ${wb}x${hb}`;
+                else for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) {
+                    difference = `pixel (${i %% wa}, ${Math.floor(i / wa)}) differs: ${a[i].toString(16)} and ${b[i].toString(16)}`;
+                    break;
+                }
+                out[img.dataset.name] = difference;
+            }
+            return out; })()""" % name)
+
+    def assert_same_run(self, script, score=None, label=""):
+        name, directory = self.case(script, score)
+        linux_score, linux_shots = self.run_linux(directory)
+        page_score, page_shots = self.run_page(name, score is not None)
+        self.assertEqual(page_score, linux_score, f"{label}: score files differ")
+        self.assertTrue(linux_shots, f"{label}: the Linux run made no shot")
+        self.assertEqual(sorted(page_shots), sorted(linux_shots), f"{label}: shots differ")
+        self.assertEqual(self.compare_in_page(name), {shot: None for shot in linux_shots}, label)
+        return linux_score
+
+    # ---- Equivalence --------------------------------------------------------------
+    def test_a_whole_play_with_steering_gives_the_same_table_and_shots(self):
+        table = self.assert_same_run(WHOLE_PLAY, None, "whole play")
+        self.assertTrue(table)
+        table = self.assert_same_run(WHOLE_PLAY, table, "second play")
+        self.assertTrue(table)
+
+    def test_every_clock_minute_gives_the_same_play(self):
+        tables = set()
+        for minute in range(60):
+            tables.add(self.assert_same_run(minute_play(minute), None, f"minute {minute}"))
+        # The minute seeds the pieces: the plays are not all alike.
+        self.assertGreater(len(tables), 1)
+
+    def test_bad_score_files_end_the_run_alike(self):
+        for label, data in BAD_SCORE_FILES.items():
+            table = self.assert_same_run(BAD_SCORE_PLAY, data, label)
+            self.assertEqual(table, data, f"{label}: the file was changed")
+
+    def test_ctrl_c_gives_the_same_prompt(self):
+        self.assert_same_run(CTRL_C, None, "ctrl+c at the title")
+        self.assert_same_run(CTRL_C_IN_PLAY, b"500,300,100\r\n\x1a", "ctrl+c in the play")
+
+    # ---- The interactive page -------------------------------------------------------
+    def linux_shot(self, script, shot):
+        _, directory = self.case(script, None)
+        return self.run_linux(directory)[1][shot]
+
+    def canvas(self):
+        src = self.browser.evaluate("document.getElementById('screen').toDataURL('image/png')")
+        return base64.b64decode(src.split(",", 1)[1])
+
+    def wait_for_canvas(self, expected, timeout=30):
+        """Polls until the canvas shows `expected`; the last difference otherwise."""
+        deadline = time.monotonic() + timeout
+        difference = "no look yet"
+        while time.monotonic() < deadline:
+            difference = png.first_difference(self.canvas(), expected)
+            if difference is None:
+                return None
+            time.sleep(0.25)
+        return difference
+
+    def canvas_sum(self):
+        return self.browser.evaluate("""(() => {
+            const c = document.getElementById('screen');
+            const d = new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer);
+            let h = 0;
+            for (let i = 0; i < d.length; ++i) h = (Math.imul(h, 31) + d[i]) | 0;
+            return h; })()""")
+
+    def tearDown(self):
+        # What the page logged, for a failed test.
+        try:
+            log = self.browser.evaluate("document.getElementById('log') && document.getElementById('log').textContent")
+        except Exception:
+            log = None
+        if log and hasattr(self, "_outcome") and any(e for _, e in getattr(self._outcome.result, "errors", [])):
+            print("page log:", log, file=sys.stderr)
+
+    def start_page(self, fresh=True):
+        b = self.browser
+        if fresh:
+            # A new visit with nothing stored yet.
+            b.open("about:blank")
+            b.page("Storage.clearDataForOrigin", {"origin": self.origin, "storageTypes": "indexeddb"})
+        b.open(f"{self.origin}/index.html")
+        b.wait_for("document.body.dataset.started")
+        b.page("Page.bringToFront")
+
+    def test_the_title_in_the_canvas_is_the_linux_title_shot(self):
+        title = self.linux_shot("at 500 shot title.png\nat 600 close\n", "title.png")
+        self.start_page()
+        self.assertIsNone(self.wait_for_canvas(title))
+
+    def test_ctrl_c_shows_its_prompt_and_never_copies(self):
+        prompt = self.linux_shot("at 500 key ctrl+c\nat 1000 shot prompt.png\nat 1500 close\n", "prompt.png")
+        self.start_page()
+        b = self.browser
+        b.evaluate("navigator.clipboard.writeText('before')")
+        b.wait_for("document.getElementById('screen') && true")
+        time.sleep(0.5)
+        # With something selected that the browser's copy would take.
+        b.evaluate("(() => { const k = document.getElementById('keys'); k.value = 'secret'; k.select(); })()")
+        b.page("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "c", "code": "KeyC",
+                                          "windowsVirtualKeyCode": 0x43, "modifiers": 2, "commands": ["copy"]})
+        b.page("Input.dispatchKeyEvent", {"type": "keyUp", "key": "c", "code": "KeyC",
+                                          "windowsVirtualKeyCode": 0x43, "modifiers": 2})
+        self.assertIsNone(self.wait_for_canvas(prompt))
+        self.assertEqual(b.evaluate("navigator.clipboard.readText()"), "before")
+        # A key at the prompt ends the run; the page says so.
+        b.key("Enter", "Enter", 13, "\r")
+        b.wait_for("document.body.dataset.ended")
+        self.assertFalse(b.evaluate("document.getElementById('again').hidden"))
+
+    def test_the_text_copy_reaches_the_clipboard(self):
+        # The play's text layer holds its labels.
+        _, directory = self.case("at 500 key space\nat 2500 menu copy-text play.txt\nat 2600 close\n", None)
+        work = directory + "-linux"
+        self.run_linux(directory)
+        with open(os.path.join(work, "play.txt"), encoding="utf-8", newline="") as f:
+            expected = f.read()
+        self.assertIn("動く向き", expected)
+        self.start_page()
+        b = self.browser
+        b.evaluate("navigator.clipboard.writeText('before')")
+        time.sleep(0.5)
+        b.key(" ", "Space", 0x20, " ")
+        time.sleep(2)
+        for kind in ("mousePressed", "mouseReleased"):
+            b.page("Input.dispatchMouseEvent", {"type": kind, "x": 100, "y": 100, "button": "right",
+                                                "clickCount": 1})
+        b.wait_for("!document.getElementById('menu').hidden")
+        labels = b.evaluate("[...document.querySelectorAll('#menu .item')].map(i => i.dataset.label)")
+        self.assertEqual(labels, ["テキスト(&T)", "テキスト/グラフィック(&M)"])
+        b.evaluate("document.querySelector('#menu .item[data-command=\"103\"]').click()")
+        text = b.wait_for("navigator.clipboard.readText().then(t => t === 'before' ? null : [t])",
+                          timeout=20)[0]
+        self.assertEqual(text, expected)
+
+    def test_a_real_time_play_keeps_its_length_and_its_table(self):
+        self.start_page()
+        b = self.browser
+        stat = "(() => { try { return bompModule.FS.stat('score').mtime.getTime(); } catch (e) { return 0; } })()"
+        made = b.wait_for(stat)
+        # The play's pauses, as the page serves them: when each began and ended.
+        b.evaluate("""(() => { const p = bompModule.page, sleep = p.sleepUntil; window.pauses = [];
+            p.sleepUntil = (d) => { const t = performance.now();
+              return sleep(d).then(() => { if (d > 0) window.pauses.push([t, performance.now()]); }); }; })()""")
+        time.sleep(0.5)
+        started = time.monotonic()
+        b.key(" ", "Space", 0x20, " ")
+        steers = [started + at for at in (4, 8, 12, 16)]
+        while steers:
+            time.sleep(max(0, steers.pop(0) - time.monotonic()))
+            b.key(" ", "Space", 0x20, " ")
+        # The play has ended when no pause has come for two seconds.
+        count = 0
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            time.sleep(2)
+            now = b.evaluate("window.pauses.length")
+            if now == count and now > 0:
+                break
+            count = now
+        pauses = b.evaluate("window.pauses")
+        self.assertGreaterEqual(len(pauses), 2999)
+        length = (pauses[-1][1] - pauses[0][0]) / 1000
+        late = max(end - start for start, end in pauses)
+        self.assertLessEqual(length, LONGEST_PLAY_S,
+                             f"the play took too long: {len(pauses)} pauses, the longest {late:.1f} ms")
+        self.assertGreaterEqual(length, 29.98, f"the play was cut short: {len(pauses)} pauses")
+        # The results: a picture neither of the two the end of the play blinks between.
+        before = set()
+        for _ in range(14):
+            before.add(self.canvas_sum())
+            time.sleep(0.1)
+        b.key("Enter", "Enter", 13, "\r")
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and self.canvas_sum() in before:
+            time.sleep(0.1)
+        self.assertNotIn(self.canvas_sum(), before, "no results shown")
+        written = b.wait_for(f"(() => {{ const t = {stat}; return t > {made} ? t : 0; }})()")
+        table = b.evaluate("Array.from(bompModule.FS.readFile('score')).join(',')")
+        # After a reload the stored table is there: the same file, not a new one.
+        b.open(f"{self.origin}/index.html")
+        b.wait_for("document.body.dataset.started")
+        self.assertEqual(b.wait_for("(() => { try { return Array.from(bompModule.FS.readFile("
+                                    "'/home/web_user/bomp/score')).join(','); } catch (e) { return null; } })()"),
+                         table)
+        self.assertEqual(b.evaluate(stat), written)
+        self.assertTrue(table)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
+        SITE = os.path.abspath(sys.argv.pop(1))
+    if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
+        BOMP = os.path.abspath(sys.argv.pop(1))
+        ERRTEXT_DIR = os.path.join(os.path.dirname(BOMP), "errortexts")
+    unittest.main(verbosity=2)
