@@ -1,10 +1,8 @@
-// Shift_JIS (code page 932) and UTF-8, through iconv: the keyboard side of
+// Shift_JIS (code page 932) and UTF-8, through the system's converters: the keyboard side of
 // the platform turns what the user types into the byte codes of character
 // messages, and the screen converts the program's texts for the clipboard,
 // the glyph lookup and message boxes.
 #pragma once
-
-#include <iconv.h>
 
 #include <string>
 #include <string_view>
@@ -20,7 +18,7 @@ class Cp932Converter {
   Cp932Converter(const Cp932Converter&) = delete;
   Cp932Converter& operator=(const Cp932Converter&) = delete;
 
-  bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+  bool ok() const;
 
   // Appends to `out` the conversion of as much of `in` as converts, up to
   // the first sequence that does not; returns the number of input bytes
@@ -28,7 +26,8 @@ class Cp932Converter {
   std::size_t Convert(std::string_view in, std::string& out);
 
  private:
-  iconv_t handle_;
+  Direction direction_;
+  void* handle_;  // the system's conversion state, where it has one
 };
 
 // Converts one or more UTF-8 characters to CP932. False (and `out` holds

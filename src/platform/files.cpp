@@ -33,6 +33,11 @@ void CloseQuietly(int& fd) {
   fd = -1;
 }
 
+void CloseQuietly(NativeFile& file) {
+  if (file >= 0) ::close(static_cast<int>(file));
+  file = kNoFile;
+}
+
 SystemCode Lock(int fd, FileLock lock) {
   if (lock == FileLock::None) return code::kNone;
   int operation = (lock == FileLock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
@@ -171,7 +176,7 @@ SystemCode OpenInput(const std::string& path, FileLock lock, InputHandle& handle
     CloseQuietly(fd);
     return locked;
   }
-  handle.fd = fd;
+  handle.file = fd;
   handle.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
   return code::kNone;
 }
@@ -180,7 +185,7 @@ SystemCode ReadAt(const InputHandle& handle, std::uint64_t offset, char* buffer,
                   std::size_t length, std::size_t& got) {
   ssize_t n;
   do {
-    n = ::pread(handle.fd, buffer, length, static_cast<off_t>(offset));
+    n = ::pread(static_cast<int>(handle.file), buffer, length, static_cast<off_t>(offset));
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     got = 0;
@@ -191,7 +196,7 @@ SystemCode ReadAt(const InputHandle& handle, std::uint64_t offset, char* buffer,
 }
 
 void CloseInput(InputHandle& handle) {
-  CloseQuietly(handle.fd);
+  CloseQuietly(handle.file);
   handle.size = 0;
 }
 
@@ -234,14 +239,14 @@ SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement&
 
   replacement.target = std::move(target);
   replacement.temporary = std::move(temporary);
-  replacement.fd = fd;
-  replacement.lockFd = lockFd;
+  replacement.file = fd;
+  replacement.lockFile = lockFd;
   return code::kNone;
 }
 
 SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t length) {
   while (length > 0) {
-    ssize_t n = ::write(replacement.fd, data, length);
+    ssize_t n = ::write(static_cast<int>(replacement.file), data, length);
     if (n < 0) {
       if (errno == EINTR) continue;
       return LastError(IoKind::Write);
@@ -255,9 +260,9 @@ SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t len
 
 SystemCode CommitReplacement(Replacement& replacement) {
   SystemCode failure = code::kNone;
-  if (::fsync(replacement.fd) != 0) failure = LastError(IoKind::Write);
-  if (::close(replacement.fd) != 0 && !failure && errno != EINTR) failure = LastError(IoKind::Write);
-  replacement.fd = -1;
+  if (::fsync(static_cast<int>(replacement.file)) != 0) failure = LastError(IoKind::Write);
+  if (::close(static_cast<int>(replacement.file)) != 0 && !failure && errno != EINTR) failure = LastError(IoKind::Write);
+  replacement.file = kNoFile;
   if (!failure && ::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
     failure = LastError(IoKind::Write);
   }
@@ -272,15 +277,15 @@ SystemCode CommitReplacement(Replacement& replacement) {
     ::fsync(directory);
     CloseQuietly(directory);
   }
-  CloseQuietly(replacement.lockFd);
+  CloseQuietly(replacement.lockFile);
   replacement = Replacement();
   return code::kNone;
 }
 
 void AbandonReplacement(Replacement& replacement) {
-  CloseQuietly(replacement.fd);
+  CloseQuietly(replacement.file);
   if (!replacement.temporary.empty()) ::unlink(replacement.temporary.c_str());
-  CloseQuietly(replacement.lockFd);
+  CloseQuietly(replacement.lockFile);
   replacement = Replacement();
 }
 

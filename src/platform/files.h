@@ -59,8 +59,12 @@ enum class FileLock { None, Shared, Exclusive };
 SystemCode FullPath(std::string_view name, std::string& path);
 
 // An existing file opened for reading from its start.
+// A file of the system: a descriptor, or on Windows a handle; kNoFile when none.
+using NativeFile = std::intptr_t;
+inline constexpr NativeFile kNoFile = -1;
+
 struct InputHandle {
-  int fd = -1;
+  NativeFile file = kNoFile;
   std::uint64_t size = 0;
 };
 SystemCode OpenInput(const std::string& path, FileLock lock, InputHandle& handle);
@@ -73,8 +77,8 @@ void CloseInput(InputHandle& handle);
 struct Replacement {
   std::string target;     // the path that Commit replaces
   std::string temporary;  // the file being written, beside the target
-  int fd = -1;            // the temporary, open for writing
-  int lockFd = -1;        // the previous target, held open for its lock
+  NativeFile file = kNoFile;      // the temporary, open for writing
+  NativeFile lockFile = kNoFile;  // the previous target, held open for its lock
 };
 SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement& replacement);
 // One system write of all `length` bytes at the end of what was written.

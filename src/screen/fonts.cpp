@@ -1,6 +1,5 @@
 #include "screen/fonts.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -9,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/font_files.h"
 #include "screen/glyph.h"
 
 namespace bomp::screen {
@@ -17,7 +17,7 @@ namespace {
 struct FontSlot {
   const char* variable;       // environment variable naming a font file
   const char* wantedFaces[2]; // family names tried in this order
-  const char* genericFamily;  // fontconfig's generic family for the fallback
+  const char* genericFamily;  // the generic family for the fallback
   const char* package;        // Debian package that brings the usual face
   const char* description;
 };
@@ -76,62 +76,13 @@ std::optional<Font> OpenFace(const std::string& path, int index, int id) {
   return font;
 }
 
-// The file of an installed face whose family is exactly `family`.
-std::optional<std::pair<std::string, int>> FindFamily(const char* family) {
-  std::optional<std::pair<std::string, int>> found;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, nullptr);
-  FcFontSet* set = FcFontList(nullptr, pattern, objects);
-  if (set) {
-    for (int i = 0; i < set->nfont && !found; ++i) {
-      FcChar8* file = nullptr;
-      int index = 0;
-      if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
-      FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
-      found.emplace(reinterpret_cast<const char*>(file), index);
-    }
-    FcFontSetDestroy(set);
-  }
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
-  return found;
-}
-
 // The best installed Japanese face of fixed (or dual, half and full width)
-// pitch in a generic family, in fontconfig's order of preference.
+// pitch in a generic family, in the system's order of preference.
 std::optional<Font> FindFixedPitchJapanese(const char* genericFamily, int id) {
-  std::optional<Font> found;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(genericFamily));
-  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-  FcPatternAddInteger(pattern, FC_SPACING, FC_DUAL);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-  FcLangSet* japanese = FcLangSetCreate();
-  FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
-  if (set) {
-    for (int i = 0; i < set->nfont && !found; ++i) {
-      FcPattern* candidate = set->fonts[i];
-      int spacing = FC_PROPORTIONAL;
-      FcLangSet* languages = nullptr;
-      FcChar8* file = nullptr;
-      int index = 0;
-      if (FcPatternGetInteger(candidate, FC_SPACING, 0, &spacing) != FcResultMatch || spacing < FC_DUAL) continue;
-      if (FcPatternGetLangSet(candidate, FC_LANG, 0, &languages) != FcResultMatch ||
-          FcLangSetContains(languages, japanese) == FcFalse)
-        continue;
-      if (FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch) continue;
-      FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
-      found = OpenFace(reinterpret_cast<const char*>(file), index, id);
-    }
-    FcFontSetDestroy(set);
+  for (const platform::FontFile& file : platform::FixedPitchJapaneseFonts(genericFamily)) {
+    if (auto font = OpenFace(file.path, file.index, id)) return font;
   }
-  FcLangSetDestroy(japanese);
-  FcPatternDestroy(pattern);
-  return found;
+  return std::nullopt;
 }
 
 std::optional<Font> FindFont(const FontSlot& slot, int id, std::string& problem) {
@@ -143,8 +94,8 @@ std::optional<Font> FindFont(const FontSlot& slot, int id, std::string& problem)
   }
   for (const char* family : slot.wantedFaces) {
     if (!family) continue;
-    if (auto file = FindFamily(family)) {
-      if (auto font = OpenFace(file->first, file->second, id)) return font;
+    if (auto file = platform::FindFontFamily(family)) {
+      if (auto font = OpenFace(file->path, file->index, id)) return font;
     }
   }
   if (auto font = FindFixedPitchJapanese(slot.genericFamily, id)) return font;
@@ -163,7 +114,7 @@ bool LoadFonts(std::string& problem) {
     problem = "the font library could not be started";
     return false;
   }
-  if (!FcInit()) {
+  if (!platform::StartFontLookup()) {
     problem = "the font configuration could not be read";
     return false;
   }
