@@ -87,13 +87,23 @@ build_library() {  # name source-dir cmake-args...
 }
 
 zlib_source="$(fetch_source zlib "$zlib_version")"
-build_library zlib "$zlib_source"
+# zlib: only its static library (Debian's source has no Windows resource file
+# for the DLL).
+if [ ! -f "$deps/zlib.built" ]; then
+  cmake -S "$zlib_source" -B "$deps/build-zlib" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$deps/build-zlib" --target zlibstatic -j"$jobs" >/dev/null
+  mkdir -p "$prefix/include" "$prefix/lib"
+  cp "$zlib_source/zlib.h" "$deps/build-zlib/zconf.h" "$prefix/include/"
+  cp "$deps/build-zlib/libzlibstatic.a" "$prefix/lib/libz.a"
+  touch "$deps/zlib.built"
+fi
 libpng_source="$(fetch_source libpng1.6 "$libpng_version")"
 build_library libpng "$libpng_source" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_ROOT="$prefix"
 freetype_source="$(fetch_source freetype "$freetype_version")"
 build_library freetype "$freetype_source" -DBUILD_SHARED_LIBS=OFF \
-  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
 # --- the program, its tests and its packages -------------------------------------

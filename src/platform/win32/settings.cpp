@@ -26,7 +26,7 @@ struct Root {
   const char* name;
   HKEY key;
 };
-constexpr Root kRoots[] = {
+const Root kRoots[] = {
     {"HKEY_CURRENT_USER\\", HKEY_CURRENT_USER},
     {"HKEY_LOCAL_MACHINE\\", HKEY_LOCAL_MACHINE},
 };

@@ -3,6 +3,7 @@
 #include "platform/system_clock.h"
 
 #include <windows.h>
+#include <mmsystem.h>
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
