@@ -89,8 +89,8 @@ inline void ExpectRaised(const std::function<void()>& call, int number, std::uin
   EXPECT_EXIT(
       {
         const std::string home = bomp::test::MakeTempDir();
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        bomp::test::SetEnv("HOME", home);
+        bomp::test::UseScratchSettings(home, home + "/machine");
         try {
           call();
         } catch (const frame::RunEnded&) {

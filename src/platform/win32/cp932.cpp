@@ -31,6 +31,14 @@ bool ToWide(UINT codePage, std::string_view in, std::wstring& wide) {
   return true;
 }
 
+// Single bytes that some code page 932 tables give characters of their own
+// (U+0080, U+F8F0 to U+F8F3) but that are no Shift_JIS characters: refused,
+// both ways, so that every build converts the same texts.
+bool Unassigned(unsigned char byte) { return byte == 0x80 || byte == 0xA0 || byte >= 0xFD; }
+bool UnassignedWide(const std::wstring& wide) {
+  return wide.size() == 1 && (wide[0] == 0x80 || (wide[0] >= 0xF8F0 && wide[0] <= 0xF8F3));
+}
+
 }  // namespace
 
 Cp932Converter::Cp932Converter(Direction direction) : direction_(direction), handle_(nullptr) {}
@@ -47,8 +55,10 @@ std::size_t Cp932Converter::Convert(std::string_view in, std::string& out) {
     const auto lead = static_cast<unsigned char>(in[i]);
     std::size_t n = direction_ == Direction::FromUtf8 ? Utf8Length(lead) : ShiftJisLength(lead);
     if (i + n > in.size()) break;
+    if (direction_ == Direction::ToUtf8 && n == 1 && Unassigned(lead)) break;
     std::wstring wide;
     if (!ToWide(direction_ == Direction::FromUtf8 ? CP_UTF8 : kShiftJis, in.substr(i, n), wide)) break;
+    if (direction_ == Direction::FromUtf8 && UnassignedWide(wide)) break;
     char buffer[8];
     int got;
     if (direction_ == Direction::FromUtf8) {
