@@ -110,3 +110,9 @@ build_library freetype "$freetype_source" -DBUILD_SHARED_LIBS=OFF \
 cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBOMP_WINDOWS_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE=Release -DBOMP_WITH_QT=OFF >/dev/null
 cmake --build "$dir" -j"$jobs"
+
+# The build's own Wine prefix, made once before the tests start in parallel.
+if [ ! -f "$dir/wineprefix/system.reg" ]; then
+  "$root/scripts/wine-run.sh" --prefix "$dir/wineprefix" wineboot -i >/dev/null 2>&1 || true
+  WINEPREFIX="$dir/wineprefix" wineserver -w || true
+fi
