@@ -13,6 +13,8 @@
 #include "platform/platform.h"
 #if BOMP_HAVE_QT
 #include "platform/qt/desktop_platform.h"
+#elif defined(_WIN32)
+#include "platform/win32/win32_platform.h"
 #endif
 
 using namespace bomp::platform;
@@ -41,6 +43,9 @@ int RunGame(Platform& backend, const char* argv0, const std::string& recordPath,
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+  UseParentConsole();
+#endif
   CommandLine options;
   std::string error;
   if (!ParseCommandLine(argc, argv, options, error)) {
@@ -74,6 +79,14 @@ int main(int argc, char** argv) {
   };
   std::unique_ptr<Platform> platform = MakeDesktopPlatform(argc, argv, std::move(desktop));
   if (!platform) return 1;
+  SetHost(platform.get());
+  int code = RunGame(*platform, argv[0], options.recordPath, recorder);
+  SetHost(nullptr);
+  return code;
+#elif defined(_WIN32)
+  Win32Options desktop;
+  desktop.zoom = options.zoom;
+  std::unique_ptr<Platform> platform = MakeWin32Platform(desktop);
   SetHost(platform.get());
   int code = RunGame(*platform, argv[0], options.recordPath, recorder);
   SetHost(nullptr);
