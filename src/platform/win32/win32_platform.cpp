@@ -54,18 +54,32 @@ class Win32Window final : public Window {
     return true;
   }
 
+  // Notes the picture; the window is repainted from the polls, at most once
+  // in kPaintIntervalMs (the script presents after every drawing statement,
+  // many times a tick), and at once before a blocking wait.
   void Present(const Image& image) override {
     image_ = &image;
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    changed_ = true;
   }
 
+  // The message queue is read at most once a millisecond: the frame polls
+  // after every statement, and each look into the queue is a call into the
+  // system.
   bool PollEvent(Event& event) override {
-    MSG msg;
-    while (events_.empty() && hwnd_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Dispatch(msg);
+    if (events_.empty() && hwnd_) {
+      const std::int64_t now = MonotonicNowMs();
+      if (now != lastPeekMs_) {
+        lastPeekMs_ = now;
+        if (changed_ && now - lastPaintMs_ >= kPaintIntervalMs) Invalidate(now);
+        MSG msg;
+        while (events_.empty() && hwnd_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Dispatch(msg);
+      }
+    }
     return Take(event);
   }
 
   bool WaitEvent(Event& event) override {
+    if (changed_ && hwnd_) Invalidate(MonotonicNowMs());
     MSG msg;
     while (events_.empty() && hwnd_) {
       if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
@@ -110,6 +124,14 @@ class Win32Window final : public Window {
   }
 
  private:
+  static constexpr std::int64_t kPaintIntervalMs = 15;
+
+  void Invalidate(std::int64_t now) {
+    changed_ = false;
+    lastPaintMs_ = now;
+    InvalidateRect(hwnd_, nullptr, FALSE);
+  }
+
   struct Caret {
     bool shown = false;
     int x = 0, y = 0, w = 0, h = 0;
@@ -320,6 +342,9 @@ class Win32Window final : public Window {
   bool horizontalShown_ = false;
   bool verticalShown_ = false;
   wchar_t highSurrogate_ = 0;
+  std::int64_t lastPeekMs_ = -1;
+  std::int64_t lastPaintMs_ = -1000;
+  bool changed_ = false;
 };
 
 // Puts `bytes` on the clipboard as `format`; the clipboard owns the memory then.
