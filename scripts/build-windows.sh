@@ -108,7 +108,7 @@ build_library freetype "$freetype_source" -DBUILD_SHARED_LIBS=OFF \
 
 # --- the program, its tests and its packages -------------------------------------
 cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBOMP_WINDOWS_PREFIX="$prefix" \
-  -DCMAKE_BUILD_TYPE=Release -DBOMP_WITH_QT=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DBOMP_WITH_QT=OFF -DBOMP_LIBRARY_SOURCES="$deps/src" >/dev/null
 cmake --build "$dir" -j"$jobs"
 
 # The build's own Wine prefix, made once before the tests start in parallel.
