@@ -10,7 +10,7 @@ include(GNUInstallDirs)
 
 # The icon's files, drawn by the same code as the window icon.
 add_executable(write_icons src/tools/write_icons.cpp)
-target_link_libraries(write_icons PRIVATE bomp_core)
+target_link_libraries(write_icons PRIVATE bomp_platform)
 set(BOMP_ICON_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons)
 add_custom_command(
   OUTPUT ${BOMP_ICON_DIR}/16x16/bomp.png ${BOMP_ICON_DIR}/32x32/bomp.png ${BOMP_ICON_DIR}/bomp.svg

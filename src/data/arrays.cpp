@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "data/numbers.h"
-#include "frame/errors.h"
+#include "errors/raise.h"
 
 namespace bomp::data {
 namespace {
@@ -17,7 +17,7 @@ alignas(8) unsigned char g_scratchElement[16];
 void Dimension(ArrayDescriptor& array, ElementType type, std::uint32_t elementSize,
                std::span<const std::int32_t> upperBounds) {
   if (upperBounds.empty() || upperBounds.size() > kMaxDimensions) {
-    frame::RaiseRuntimeError(5, 0x1003);
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(0x10, 3));
     return;
   }
   std::vector<std::uint32_t> counts;
@@ -26,7 +26,7 @@ void Dimension(ArrayDescriptor& array, ElementType type, std::uint32_t elementSi
   bool elementsOverflow = false;
   for (std::int32_t bound : upperBounds) {
     if (bound < 0 || bound > 2147483646) {
-      frame::RaiseRuntimeError(5, 0x1003);
+      errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(0x10, 3));
       return;
     }
     counts.push_back(static_cast<std::uint32_t>(bound) + 1);
@@ -37,21 +37,21 @@ void Dimension(ArrayDescriptor& array, ElementType type, std::uint32_t elementSi
     }
   }
   if (elementsOverflow) {
-    frame::RaiseRuntimeError(9, 0xC701);
+    errors::RaiseRuntimeError(errors::kSubscriptOutOfRange, errors::Detail(0xC7, 1));
     return;
   }
   std::uint64_t bytes = elements * elementSize;
   if (bytes > 0xFFFFFFFFull) {
-    frame::RaiseRuntimeError(9, 0xC702);
+    errors::RaiseRuntimeError(errors::kSubscriptOutOfRange, errors::Detail(0xC7, 2));
     return;
   }
   if (bytes > 2147483647ull) {
-    frame::RaiseRuntimeError(9, 0xC703);
+    errors::RaiseRuntimeError(errors::kSubscriptOutOfRange, errors::Detail(0xC7, 3));
     return;
   }
   void* block = std::calloc(static_cast<std::size_t>(bytes ? bytes : 1), 1);
   if (!block) {
-    frame::RaiseRuntimeError(7, 0xC701);
+    errors::RaiseRuntimeError(errors::kOutOfMemory, errors::Detail(0xC7, 1));
     return;
   }
   array.type = type;
@@ -68,7 +68,7 @@ void ArrayDescriptor::FreeBlock::operator()(void* block) const { std::free(block
 void DimArray(ArrayDescriptor& array, ElementType type, std::uint32_t elementSize,
               std::span<const std::int32_t> upperBounds) {
   if (array.dimensioned) {
-    frame::RaiseRuntimeError(10, 0x1002);
+    errors::RaiseRuntimeError(errors::kArrayAlreadyDefined, errors::Detail(0x10, 2));
     return;
   }
   Dimension(array, type, elementSize, upperBounds);
@@ -83,7 +83,7 @@ void* ArrayElement(ArrayDescriptor& array, ElementType type, std::uint32_t eleme
     if (!array.dimensioned) return g_scratchElement;
   }
   if (subscripts.size() != array.counts.size()) {
-    frame::RaiseRuntimeError(5, 0xBF01);
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(0xBF, 1));
     return g_scratchElement;
   }
   // Row-major: the last subscript varies fastest.
@@ -91,7 +91,7 @@ void* ArrayElement(ArrayDescriptor& array, ElementType type, std::uint32_t eleme
   for (std::size_t d = 0; d < subscripts.size(); ++d) {
     auto subscript = static_cast<std::uint32_t>(subscripts[d]);
     if (subscript >= array.counts[d]) {
-      frame::RaiseRuntimeError(9, d + 1 == subscripts.size() ? 0xBF02 : 0xBF03);
+      errors::RaiseRuntimeError(errors::kSubscriptOutOfRange, d + 1 == subscripts.size() ? errors::Detail(0xBF, 2) : errors::Detail(0xBF, 3));
       return g_scratchElement;
     }
     index = index * array.counts[d] + subscript;

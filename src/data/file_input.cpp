@@ -8,7 +8,7 @@
 #include "data/file_table.h"
 #include "data/files.h"
 #include "data/number_text.h"
-#include "frame/errors.h"
+#include "errors/raise.h"
 
 namespace bomp::data {
 namespace {
@@ -75,7 +75,7 @@ FieldError ReadNumericField(OpenFileRecord& file, char* field, std::size_t& leng
     }
     if (b == kEndOfFileMark && pos + 1 == file.size) {
       ++pos;
-      if (length == 0) return {54, 0x4E03};
+      if (length == 0) return {errors::kReadPastEnd, errors::Detail(0x4E, 3)};
       break;
     }
     if (b == '\r') {
@@ -99,18 +99,18 @@ FieldError ReadNumericField(OpenFileRecord& file, char* field, std::size_t& leng
       }
       if (b == ',' || b == ':') {
         ++pos;
-        if (length == 0) return {58, 0x4E03};
+        if (length == 0) return {errors::kBadField, errors::Detail(0x4E, 3)};
         break;
       }
       if (b == '"' && length == 0) quoted = true;
     } else if (b == '"') {
       quoted = false;
     }
-    if (length == kFieldBufferSize) return {58, 0x4E04};
+    if (length == kFieldBufferSize) return {errors::kBadField, errors::Detail(0x4E, 4)};
     field[length++] = b;
     ++pos;
   }
-  if (failure) return {0, 0x4E03, failure};
+  if (failure) return {errors::kNoError, errors::Detail(0x4E, 3), failure};
   return {};
 }
 
@@ -132,31 +132,31 @@ bool FieldNumber(std::string_view field, float& number) {
 }  // namespace
 
 void SelectInputFile(std::int32_t fileNumber) {
-  if (!detail::ValidFileNumber(fileNumber)) return frame::RaiseRuntimeError(50, 0x4D01);
-  if (!detail::BoundFile(fileNumber)) return frame::RaiseRuntimeError(57, 0x4D02);
+  if (!detail::ValidFileNumber(fileNumber)) return errors::RaiseRuntimeError(errors::kBadFileNumber, errors::Detail(0x4D, 1));
+  if (!detail::BoundFile(fileNumber)) return errors::RaiseRuntimeError(errors::kFileNotOpen, errors::Detail(0x4D, 2));
   detail::Files().selectedInput = fileNumber;
 }
 
 void InputFromFile(std::span<Single* const> variables) {
   std::unique_ptr<char[]> field(new (std::nothrow) char[kFieldBufferSize]);
-  if (!field) return frame::RaiseRuntimeError(7, 0x4E01);
+  if (!field) return errors::RaiseRuntimeError(errors::kOutOfMemory, errors::Detail(0x4E, 1));
 
   for (Single* variable : variables) {
     OpenFileRecord* file = detail::BoundFile(detail::Files().selectedInput);
-    if (!file || file->mode != kSequentialInput) return frame::RaiseRuntimeError(51, 0x4E03);
-    if (file->position >= file->size) return frame::RaiseRuntimeError(54, 0x4E03);
+    if (!file || file->mode != kSequentialInput) return errors::RaiseRuntimeError(errors::kWrongFileMode, errors::Detail(0x4E, 3));
+    if (file->position >= file->size) return errors::RaiseRuntimeError(errors::kReadPastEnd, errors::Detail(0x4E, 3));
 
     std::size_t length = 0;
     FieldError error = ReadNumericField(*file, field.get(), length);
     if (error.systemCode) return detail::RaiseSystemError(error.systemCode, error.detail);
-    if (error.number) return frame::RaiseRuntimeError(error.number, error.detail);
+    if (error.number) return errors::RaiseRuntimeError(error.number, error.detail);
 
     fenv_t saved;
     std::feholdexcept(&saved);
     float number = 0.0f;
     bool ok = FieldNumber(std::string_view(field.get(), length), number);
     std::fesetenv(&saved);
-    if (!ok) return frame::RaiseRuntimeError(58, 0x4E04);
+    if (!ok) return errors::RaiseRuntimeError(errors::kBadField, errors::Detail(0x4E, 4));
     *variable = Single(number);
   }
 }

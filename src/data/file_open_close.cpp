@@ -7,8 +7,8 @@
 #include "data/file_table.h"
 #include "data/files.h"
 #include "data/strings.h"
-#include "frame/errors.h"
-#include "frame/system_error.h"
+#include "errors/raise.h"
+#include "errors/system_error.h"
 
 namespace bomp::data {
 namespace detail {
@@ -19,7 +19,7 @@ FileTable& Files() {
 }
 
 void RaiseSystemError(platform::SystemCode systemCode, std::uint32_t detail) {
-  frame::RaiseRuntimeError(frame::MapSystemError(systemCode), detail);
+  errors::RaiseRuntimeError(errors::MapSystemError(systemCode), detail);
 }
 
 }  // namespace detail
@@ -38,8 +38,8 @@ struct ModeRule {
 };
 
 constexpr ModeRule kModeRules[] = {
-    {kSequentialInput, 3, 0x2005, {false, false, true, false, false}},
-    {kSequentialOutput, 1, 0x2006, {false, false, true, true, false}},
+    {kSequentialInput, 3, errors::Detail(0x20, 5), {false, false, true, false, false}},
+    {kSequentialOutput, 1, errors::Detail(0x20, 6), {false, false, true, true, false}},
 };
 
 // Devices of the original system. Nothing stands behind them here.
@@ -88,35 +88,35 @@ void OpenFile(std::int32_t mode, std::int32_t sharing, std::int32_t fileNumber,
               bool recordLengthGiven, std::int32_t recordLength) {
   (void)recordLength;
   StringValue name = TakeString();
-  if (name.size() > kMaxFileNameLength) return frame::RaiseRuntimeError(55, 0x2001);
-  if (!detail::ValidFileNumber(fileNumber)) return frame::RaiseRuntimeError(50, 0x2002);
-  if (BoundFile(fileNumber)) return frame::RaiseRuntimeError(52, 0x2003);
+  if (name.size() > kMaxFileNameLength) return errors::RaiseRuntimeError(errors::kBadFileName, errors::Detail(0x20, 1));
+  if (!detail::ValidFileNumber(fileNumber)) return errors::RaiseRuntimeError(errors::kBadFileNumber, errors::Detail(0x20, 2));
+  if (BoundFile(fileNumber)) return errors::RaiseRuntimeError(errors::kFileNumberInUse, errors::Detail(0x20, 3));
 
   const ModeRule* rule = nullptr;
   for (const ModeRule& r : kModeRules) {
     if (r.mode == mode) rule = &r;
   }
   // Other modes belong to facilities this run-time does not have.
-  if (!rule) return frame::RaiseRuntimeError(51, 0x2004);
+  if (!rule) return errors::RaiseRuntimeError(errors::kWrongFileMode, errors::Detail(0x20, 4));
   if (sharing < 0 || sharing > 4 || rule->refuses[sharing]) {
-    return frame::RaiseRuntimeError(51, rule->refusedSharingDetail);
+    return errors::RaiseRuntimeError(errors::kWrongFileMode, rule->refusedSharingDetail);
   }
   if (sharing == 0) sharing = rule->defaultSharing;
-  if (recordLengthGiven) return frame::RaiseRuntimeError(51, 0x2000);
+  if (recordLengthGiven) return errors::RaiseRuntimeError(errors::kWrongFileMode, errors::Detail(0x20, 0));
 
   // A device name has no device behind it: refused as a name that is no file.
   if (name.empty() || name.find_first_of("?*") != StringValue::npos || IsDeviceName(name)) {
-    return frame::RaiseRuntimeError(55, 0x2008);
+    return errors::RaiseRuntimeError(errors::kBadFileName, errors::Detail(0x20, 8));
   }
   auto file = std::make_unique<OpenFileRecord>();
   if (platform::SystemCode failure = platform::FullPath(name, file->fullPath)) {
-    return detail::RaiseSystemError(failure, 0x2008);
+    return detail::RaiseSystemError(failure, errors::Detail(0x20, 8));
   }
   platform::FileLock lock = LockFor(mode, sharing);
   platform::SystemCode failure =
       mode == kSequentialInput ? platform::OpenInput(file->fullPath, lock, file->input)
                                : platform::BeginReplacement(file->fullPath, lock, file->output);
-  if (failure) return detail::RaiseSystemError(failure, 0x2008);
+  if (failure) return detail::RaiseSystemError(failure, errors::Detail(0x20, 8));
 
   file->mode = mode;
   file->size = mode == kSequentialInput ? file->input.size : 0;
@@ -125,9 +125,9 @@ void OpenFile(std::int32_t mode, std::int32_t sharing, std::int32_t fileNumber,
 
 void CloseFile(std::span<const std::int32_t> fileNumbers) {
   auto closeOne = [](std::int32_t n) {
-    if (!detail::ValidFileNumber(n)) return frame::RaiseRuntimeError(50, 0x1E01);
+    if (!detail::ValidFileNumber(n)) return errors::RaiseRuntimeError(errors::kBadFileNumber, errors::Detail(0x1E, 1));
     if (!BoundFile(n)) return;  // not open: passed over
-    if (platform::SystemCode failure = Close(n)) detail::RaiseSystemError(failure, 0x1E02);
+    if (platform::SystemCode failure = Close(n)) detail::RaiseSystemError(failure, errors::Detail(0x1E, 2));
   };
   if (fileNumbers.empty()) {
     for (std::int32_t n = detail::kFirstFileNumber; n <= detail::kLastFileNumber; ++n) closeOne(n);

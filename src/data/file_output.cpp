@@ -4,7 +4,7 @@
 #include "data/file_table.h"
 #include "data/files.h"
 #include "data/number_text.h"
-#include "frame/errors.h"
+#include "errors/raise.h"
 
 namespace bomp::data {
 namespace {
@@ -16,7 +16,7 @@ using detail::OpenFileRecord;
 void WriteSelected(const std::string& bytes, bool endsLine, std::uint32_t notOpenDetail,
                    std::uint32_t failedDetail) {
   OpenFileRecord* file = detail::BoundFile(detail::Files().selectedOutput);
-  if (!file || file->mode != kSequentialOutput) return frame::RaiseRuntimeError(51, notOpenDetail);
+  if (!file || file->mode != kSequentialOutput) return errors::RaiseRuntimeError(errors::kWrongFileMode, notOpenDetail);
   if (platform::SystemCode failure = platform::WriteOnce(file->output, bytes.data(), bytes.size())) {
     return detail::RaiseSystemError(failure, failedDetail);
   }
@@ -28,8 +28,8 @@ void WriteSelected(const std::string& bytes, bool endsLine, std::uint32_t notOpe
 }  // namespace
 
 void SelectOutputFile(std::int32_t fileNumber) {
-  if (!detail::ValidFileNumber(fileNumber)) return frame::RaiseRuntimeError(50, 0x6701);
-  if (!detail::BoundFile(fileNumber)) return frame::RaiseRuntimeError(57, 0x6702);
+  if (!detail::ValidFileNumber(fileNumber)) return errors::RaiseRuntimeError(errors::kBadFileNumber, errors::Detail(0x67, 1));
+  if (!detail::BoundFile(fileNumber)) return errors::RaiseRuntimeError(errors::kFileNotOpen, errors::Detail(0x67, 2));
   detail::Files().selectedOutput = fileNumber;
   detail::Files().outputLineOpen = false;
 }
@@ -37,13 +37,13 @@ void SelectOutputFile(std::int32_t fileNumber) {
 void WriteFileItem(Single value, bool separator) {
   std::string item = FormatNumber(value.Get(), NumberClass::Single, SignStyle::MinusOnly);
   item += separator ? "," : "\r\n";
-  WriteSelected(item, !separator, 0x6A02, 0x6A02);
+  WriteSelected(item, !separator, errors::Detail(0x6A, 2), errors::Detail(0x6A, 2));
   detail::Files().outputLineOpen = separator;
 }
 
 void EndFileLine() {
   if (!detail::Files().outputLineOpen) return;
-  WriteSelected("\r\n", true, 0x6801, 0x6802);
+  WriteSelected("\r\n", true, errors::Detail(0x68, 1), errors::Detail(0x68, 2));
   detail::Files().outputLineOpen = false;
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "data/float_barrier.h"
-#include "frame/errors.h"
+#include "errors/raise.h"
 
 namespace bomp::data {
 namespace {
@@ -38,7 +38,7 @@ bool RoundToRange(Value x, long double low, long double high, std::uint32_t deta
   detail::Settle(rounded);
   ClearFlags();
   if (!(rounded >= low && rounded <= high)) {
-    frame::RaiseRuntimeError(6, detail);
+    errors::RaiseRuntimeError(errors::kOverflow, detail);
     return false;
   }
   return true;
@@ -64,11 +64,11 @@ void CheckFloatResult() {
   int flags = std::fetestexcept(kFaultFlags);
   if (flags) std::feclearexcept(FE_ALL_EXCEPT);
   if (flags & FE_INVALID) {
-    frame::RaiseRuntimeError(5, 0xE001);
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(0xE0, 1));
   } else if (flags & FE_DIVBYZERO) {
-    frame::RaiseRuntimeError(11, 0xE002);
+    errors::RaiseRuntimeError(errors::kDivisionByZero, errors::Detail(0xE0, 2));
   } else if (flags & FE_OVERFLOW) {
-    frame::RaiseRuntimeError(6, 0xE003);
+    errors::RaiseRuntimeError(errors::kOverflow, errors::Detail(0xE0, 3));
   }
 }
 
@@ -102,13 +102,13 @@ Value IntPart(Value x) {
 
 std::int32_t SingleToIndex(Value x) {
   long double rounded;
-  if (!RoundToRange(x, -2147483648.0L, 2147483647.0L, 0xE401, rounded)) return 0;
+  if (!RoundToRange(x, -2147483648.0L, 2147483647.0L, errors::Detail(0xE4, 1), rounded)) return 0;
   return static_cast<std::int32_t>(rounded);
 }
 
 std::int16_t SingleToInteger(Value x) {
   long double rounded;
-  if (!RoundToRange(x, -32768.0L, 32767.0L, 0xE301, rounded)) return 0;
+  if (!RoundToRange(x, -32768.0L, 32767.0L, errors::Detail(0xE3, 1), rounded)) return 0;
   return static_cast<std::int16_t>(rounded);
 }
 
@@ -118,7 +118,7 @@ float NarrowToSingle(Value x) {
   bool failed = std::fetestexcept(FE_INVALID | FE_OVERFLOW) != 0 || std::isnan(narrowed);
   ClearFlags();
   if (failed) {
-    frame::RaiseRuntimeError(6, 0xE501);
+    errors::RaiseRuntimeError(errors::kOverflow, errors::Detail(0xE5, 1));
     return 0.0f;
   }
   return narrowed;

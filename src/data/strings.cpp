@@ -8,7 +8,7 @@
 #include <new>
 
 #include "data/number_text.h"
-#include "frame/errors.h"
+#include "errors/raise.h"
 #include "platform/platform.h"
 
 namespace bomp::data {
@@ -29,13 +29,13 @@ OperandStack g_stack;
 
 Entry* NewEntry() {
   if (g_stack.depth == kStringStackCapacity) {
-    frame::RaiseRuntimeError(16, 0xC501);
+    errors::RaiseRuntimeError(errors::kStringExpressionTooComplex, errors::Detail(0xC5, 1));
     return nullptr;
   }
   return &g_stack.entries[g_stack.depth++];
 }
 
-void RaiseNoWorkingSpace() { frame::RaiseRuntimeError(7, 0xC502); }
+void RaiseNoWorkingSpace() { errors::RaiseRuntimeError(errors::kOutOfMemory, errors::Detail(0xC5, 2)); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -132,7 +132,7 @@ void ConcatStrings() {
       kMaxStringLength) {
     left = StringValue();
     right = StringValue();
-    frame::RaiseRuntimeError(15, 0xC401);
+    errors::RaiseRuntimeError(errors::kStringTooLong, errors::Detail(0xC4, 1));
     return;
   }
   try {
@@ -148,7 +148,7 @@ void MidString(std::int32_t start, std::int32_t length) {
   StringValue s = TakeString();
   if (start < 1 || length < 0) {
     s = StringValue();
-    frame::RaiseRuntimeError(5, 0x9A01);
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(0x9A, 1));
     return;
   }
   auto from = static_cast<std::size_t>(start);
@@ -171,7 +171,7 @@ Value ValOfString() {
   std::fesetenv(&saved);
   s = StringValue();
   if (!ok) {
-    frame::RaiseRuntimeError(6, 0x9F01);
+    errors::RaiseRuntimeError(errors::kOverflow, errors::Detail(0x9F, 1));
     return Value(0);
   }
   return Value::FromExtended(value);

@@ -4,6 +4,7 @@
 
 #include "data/numbers.h"
 #include "data/strings.h"
+#include "errors/raise.h"
 #include "frame/error_library.h"
 #include "frame/error_record.h"
 #include "frame/keys.h"
@@ -11,6 +12,7 @@
 #include "frame/run.h"
 #include "frame/run_state.h"
 #include "frame/texts.h"
+#include "frame/window_events.h"
 #include "platform/platform.h"
 #include "screen/cell_text.h"
 #include "screen/screen_window.h"
@@ -68,9 +70,7 @@ void WriteText(screen::WindowData& window, const std::string& bytes) {
   screen::WriteCellText(window, bytes);
 }
 
-}  // namespace
-
-void RaiseRuntimeError(std::int16_t number, std::uint32_t detail) {
+void RaiseError(std::int16_t number, std::uint32_t detail) {
   data::ResetFloatEnvironment();
   RunState& s = State();
   if (s.ending || number == 0) return;
@@ -81,11 +81,16 @@ void RaiseRuntimeError(std::int16_t number, std::uint32_t detail) {
   EndRun();
 }
 
+}  // namespace
+
+void InstallErrorReporter() { errors::InstallReporter({&RaiseError, &RecordApiError}); }
+
 std::optional<RaisedError> LastRaisedError() { return State().error; }
 
 void ResetErrorStateForTests() {
   State().error.reset();
   State().ending = false;
+  InstallErrorReporter();
 }
 
 void ReportRuntimeError(const std::string& name, std::int16_t number, std::uint16_t statement,
@@ -129,7 +134,7 @@ void AwaitKeyAtEnd(bool interrupted) {
     if (TakeQuitNotice()) EndRun();
     platform::Event event;
     if (window->window && window->window->WaitEvent(event)) {
-      screen::HandleEvent(*window, event);
+      DispatchWindowEvent(*window, event);
     } else {
       OnCloseRequest();
     }

@@ -1,6 +1,5 @@
-// Run-time errors: every operation that finds a bad argument or a failed
-// system call raises one here, with its number and detail code (the
-// operation number times 256 plus the number of the failed check).
+// The frame's reporter of run-time errors (raised through errors/raise.h):
+// the record, the report in the window or a message box, the end of the run.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +8,11 @@
 
 namespace bomp::frame {
 
-// Raises a run-time error: records it, reports it and ends the run through
-// EndRun (which does not return). Returns only when it has no effect: for
-// number 0, and while a report is under way or the run is ending. Callers
-// therefore return right after it.
-void RaiseRuntimeError(std::int16_t number, std::uint32_t detail);
+// Installs the frame as the reporter of raised errors (start-up does): a
+// raised error is recorded, reported and ends the run through EndRun (which
+// does not return). A raise returns only when it has no effect: for number
+// 0, and while a report is under way or the run is ending.
+void InstallErrorReporter();
 
 struct RaisedError {
   std::int16_t number = 0;
@@ -25,7 +24,7 @@ struct RaisedError {
 std::optional<RaisedError> LastRaisedError();
 
 // Forgets the raised error and leaves the ending state, so that one test
-// program can raise many errors in turn. Tests only.
+// program can raise many errors in turn; installs the reporter. Tests only.
 void ResetErrorStateForTests();
 
 // Shows and records the report of an error (name in Shift_JIS); returns when

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "data/strings.h"
+#include "errors/raise.h"
 #include "frame/errors.h"
 #include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
+#include "frame/window_events.h"
 #include "platform/platform.h"
 #include "screen/screen_window.h"
 
@@ -68,7 +70,7 @@ std::optional<std::uint8_t> WaitKey() {
     if (HasKey(window->keys)) return TakeOldest(window->keys);
     platform::Event event;
     if (window->window->WaitEvent(event)) {
-      screen::HandleEvent(*window, event);
+      DispatchWindowEvent(*window, event);
     } else {
       OnCloseRequest();  // no event can come any more: as if the window was closed
     }
@@ -89,7 +91,7 @@ void InkeyString(std::int32_t number) {
 void InputChars(std::int32_t number, std::uint32_t count) {
   if (!FindWindow(number, kInputChars)) return;
   if (static_cast<std::int32_t>(count) < 0) {
-    RaiseRuntimeError(5, kInputChars << 8 | 4);
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(kInputChars, 4));
     return;
   }
   data::StringValue bytes;
@@ -97,7 +99,7 @@ void InputChars(std::int32_t number, std::uint32_t count) {
     try {
       bytes.reserve(count + 1);
     } catch (const std::bad_alloc&) {
-      RaiseRuntimeError(7, kInputChars << 8 | 5);
+      errors::RaiseRuntimeError(errors::kOutOfMemory, errors::Detail(kInputChars, 5));
       return;
     }
   }
@@ -114,7 +116,7 @@ void InputChars(std::int32_t number, std::uint32_t count) {
 
 void Pause(std::int32_t n) {
   if (n < 0 || n > 65535) {
-    RaiseRuntimeError(5, kPause << 8 | 1);
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(kPause, 1));
     return;
   }
   platform::Host().Sleep(static_cast<std::uint32_t>(n) * 10);

@@ -5,7 +5,13 @@
 
 namespace bomp::frame {
 
-void OnCloseRequest() { screen::DestroyMainWindow(); }
+void OnCloseRequest() { CloseMainWindow(); }
+
+void CloseMainWindow() {
+  if (!screen::MainWindow()) return;
+  screen::DestroyMainWindow();
+  PostQuitNotice();
+}
 
 void PostQuitNotice() { State().quitNotice = true; }
 

@@ -7,7 +7,10 @@ namespace bomp::frame {
 // destroyed (which posts the quit notice).
 void OnCloseRequest();
 
-// Posted by the screen when it has destroyed the main window.
+// Destroys the main window, if there is one, and posts the quit notice.
+void CloseMainWindow();
+
+// Posted when the main window was destroyed.
 void PostQuitNotice();
 
 // Takes the quit notice if one is posted.

@@ -7,6 +7,7 @@
 #include "frame/errors.h"
 #include "frame/quit.h"
 #include "frame/run_state.h"
+#include "frame/window_events.h"
 #include "screen/screen_window.h"
 
 namespace bomp::frame {
@@ -20,7 +21,7 @@ bool ServiceWindow() {
     screen::WindowData* window = screen::MainWindow();
     platform::Event event;
     if (!window || !window->window || !window->window->PollEvent(event)) return true;
-    screen::HandleEvent(*window, event);
+    DispatchWindowEvent(*window, event);
   }
 }
 
@@ -28,7 +29,7 @@ void EndRun() {
   // Whatever is waiting is still handled; the quit notice taken here means
   // the window is already gone.
   if (ServiceWindow() && screen::MainWindow()) {
-    screen::DestroyMainWindow();
+    CloseMainWindow();
     ServiceWindow();  // until nothing is left or the quit notice is taken
   }
   RunState& s = State();

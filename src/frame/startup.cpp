@@ -5,6 +5,7 @@
 
 #include "data/files.h"
 #include "data/numbers.h"
+#include "frame/errors.h"
 #include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
@@ -54,6 +55,7 @@ int StartupFailureForCreation(int failureCode) {
 
 int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()) {
   platform::SetHost(&platform);
+  InstallErrorReporter();
   RunState& s = State();
   s.programBaseName = ProgramBaseNameOf(platform::ProgramPath(argv0));
   s.servicingInterval = kServicingIntervalSetting;
@@ -67,7 +69,7 @@ int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()
   int failure = screen::CreateMainWindow(s.programBaseName);
   if (failure != screen::kWindowCreated) {
     ShowStartupFailure(StartupFailureForCreation(failure));
-    screen::DestroyMainWindow();
+    CloseMainWindow();
     TakeQuitNotice();
     return 0;
   }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "frame/errors.h"
+#include "errors/raise.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
 #include "platform/fault_box.h"
@@ -36,7 +36,7 @@ void SetStatementNumber(std::uint16_t number) { State().statementNumber = number
 void CallSubroutine(void (*subroutine)()) {
   RunState& s = State();
   if (s.returnCount >= kReturnStackSize) {
-    RaiseRuntimeError(32, 0xB101);
+    errors::RaiseRuntimeError(errors::kSubroutinesTooDeep, errors::Detail(0xB1, 1));
     return;
   }
   const int depth = s.returnCount;
@@ -53,7 +53,7 @@ void CallSubroutine(void (*subroutine)()) {
 void ReturnFromSubroutine() {
   RunState& s = State();
   if (s.returnCount == 0) {
-    RaiseRuntimeError(3, 0xB201);
+    errors::RaiseRuntimeError(errors::kReturnWithoutCall, errors::Detail(0xB2, 1));
     return;
   }
   --s.returnCount;

@@ -1,13 +1,10 @@
 // The first content of the score file.
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "game/script.h"
 #include "game/texts.h"
+#include "platform/files.h"
 
 namespace bomp::game {
 namespace {
@@ -18,30 +15,24 @@ constexpr std::string_view kEmptyTable = "0,0,0\r\n\x1a";
 }  // namespace
 
 bool PrepareScoreFile() {
-  namespace fs = std::filesystem;
-  const fs::path score{std::string(text::kScoreFile)};
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(score, error))) return true;
+  const std::string name{text::kScoreFile};
+  if (platform::EntryExists(name)) return true;
 
-  // Written under a name of its own first, then linked to "score": the link
-  // fails rather than replace a file that appeared meanwhile, and "score"
-  // never exists half written.
-  const fs::path draft{"score.new." + std::to_string(std::random_device{}())};
-  {
-    std::ofstream out(draft, std::ios::binary | std::ios::trunc);
-    out.write(kEmptyTable.data(), static_cast<std::streamsize>(kEmptyTable.size()));
-    out.close();
-    if (!out) {
-      fs::remove(draft, error);
-      return false;
-    }
+  // Written as a replacement: under a name of its own first, flushed and then
+  // renamed to "score", so that "score" never exists half written.
+  std::string path;
+  platform::Replacement replacement;
+  if (platform::FullPath(name, path) != platform::system_code::kNone ||
+      platform::BeginReplacement(path, platform::FileLock::Exclusive, replacement) !=
+          platform::system_code::kNone) {
+    return false;
   }
-  fs::create_hard_link(draft, score, error);
-  if (error && !fs::exists(score)) {
-    fs::rename(draft, score, error);  // a file system without hard links
+  if (platform::WriteOnce(replacement, kEmptyTable.data(), kEmptyTable.size()) !=
+      platform::system_code::kNone) {
+    platform::AbandonReplacement(replacement);
+    return false;
   }
-  fs::remove(draft, error);
-  return fs::exists(score, error);
+  return platform::CommitReplacement(replacement) == platform::system_code::kNone;
 }
 
 }  // namespace bomp::game

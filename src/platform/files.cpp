@@ -289,4 +289,9 @@ void AbandonReplacement(Replacement& replacement) {
   replacement = Replacement();
 }
 
+bool EntryExists(const std::string& name) {
+  struct stat st{};
+  return ::lstat(name.c_str(), &st) == 0;
+}
+
 }  // namespace bomp::platform

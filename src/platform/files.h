@@ -3,7 +3,7 @@
 // Every call reports failure as a Windows-style system error code (the
 // numbers of the run-time's error table: 2 file not found, 5 access denied,
 // 32 sharing violation, 112 disk full, ...), translated here from errno;
-// frame::MapSystemError turns it into a run-time error number.
+// errors::MapSystemError turns it into a run-time error number.
 //
 // Output never overwrites a file in place: a Replacement writes a temporary
 // file beside the target and Commit puts it in the target's place in one
@@ -58,11 +58,11 @@ enum class FileLock { None, Shared, Exclusive };
 // `name` made into a full path against the current directory.
 SystemCode FullPath(std::string_view name, std::string& path);
 
-// An existing file opened for reading from its start.
 // A file of the system: a descriptor, or on Windows a handle; kNoFile when none.
 using NativeFile = std::intptr_t;
 inline constexpr NativeFile kNoFile = -1;
 
+// An existing file opened for reading from its start.
 struct InputHandle {
   NativeFile file = kNoFile;
   std::uint64_t size = 0;
@@ -89,5 +89,9 @@ SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t len
 SystemCode CommitReplacement(Replacement& replacement);
 // Removes the temporary; the target stays as it was.
 void AbandonReplacement(Replacement& replacement);
+
+// Whether the directory holds an entry called `name` (of any kind: a link
+// whose file is missing counts too).
+bool EntryExists(const std::string& name);
 
 }  // namespace bomp::platform

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/strings.h"
-#include "frame/errors.h"
+#include "errors/raise.h"
 #include "screen/fonts.h"
 #include "screen/glyph.h"
 #include "screen/glyph_draw.h"
@@ -23,8 +23,6 @@ constexpr char kLineFeedByte = 10;
 constexpr char kTab = 9;
 constexpr int kTabStop = 8;
 constexpr int kPrintZone = 14;
-
-constexpr std::uint32_t Detail(std::uint32_t operation, std::uint32_t check) { return operation * 256 + check; }
 
 // The print statement under way.
 struct PrintTarget {
@@ -287,20 +285,20 @@ void LineFeed(WindowData& window, int n) {
 void SetTextCursor(std::int32_t target, std::int32_t column, std::int32_t row, std::int16_t caretSwitch,
                    std::int32_t given) {
   // Checks 1-3: the target; 4: the state; 5-7: column, row, caret switch.
-  WindowData* window = ResolveTarget(target, Detail(kSetTextCursorOperation, 1));
+  WindowData* window = ResolveTarget(target, errors::Detail(kSetTextCursorOperation, 1));
   if (!window) return;
   ScreenState& s = window->state;
   if ((given & 1) && (column < 0 || column >= s.columns)) {
-    frame::RaiseRuntimeError(5, Detail(kSetTextCursorOperation, 5));
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(kSetTextCursorOperation, 5));
     return;
   }
   if ((given & 2) && (row < 0 || row >= s.rows)) {
-    frame::RaiseRuntimeError(5, Detail(kSetTextCursorOperation, 6));
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(kSetTextCursorOperation, 6));
     return;
   }
   const auto caret = static_cast<std::uint16_t>(caretSwitch);
   if ((given & 4) && caret > 1) {
-    frame::RaiseRuntimeError(5, Detail(kSetTextCursorOperation, 7));
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(kSetTextCursorOperation, 7));
     return;
   }
   if ((given & 4) && static_cast<std::int32_t>(caret) != s.caretShown) {
@@ -312,7 +310,7 @@ void SetTextCursor(std::int32_t target, std::int32_t column, std::int32_t row, s
 }
 
 void BeginScreenPrint(std::int32_t target) {
-  WindowData* window = ResolveTarget(target, Detail(kBeginScreenPrintOperation, 1));
+  WindowData* window = ResolveTarget(target, errors::Detail(kBeginScreenPrintOperation, 1));
   if (!window) return;
   g_print.window = window;
   g_print.pending = 0;
@@ -324,14 +322,14 @@ void PrintStringItem(std::int32_t separator) {
   try {
     work.reserve(item.size() + 4096);
   } catch (const std::bad_alloc&) {
-    frame::RaiseRuntimeError(89, Detail(kPrintStringItemOperation, 1));
+    errors::RaiseRuntimeError(errors::kNoWorkingMemory, errors::Detail(kPrintStringItemOperation, 1));
     return;
   }
   work.assign(item);
   item = data::StringValue();
   WindowData* window = g_print.window;
   if (!window || window != MainWindow()) {
-    frame::RaiseRuntimeError(27, Detail(kPrintStringItemOperation, 2));
+    errors::RaiseRuntimeError(errors::kSystemCallFailed, errors::Detail(kPrintStringItemOperation, 2));
     return;
   }
   WriteCellText(*window, FormatItem(work, separator, window->state));

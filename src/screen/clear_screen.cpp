@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "frame/errors.h"
+#include "errors/raise.h"
 #include "screen/operations.h"
 #include "screen/screen_window.h"
 
@@ -54,10 +54,10 @@ void MoveTextCursor(WindowData& window, int column, int row) {
 
 void ClearScreen(std::int32_t target, std::int16_t mode) {
   if (static_cast<std::uint16_t>(mode) > 5) {
-    frame::RaiseRuntimeError(5, op::Detail(op::kClearScreen, 1));
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(op::kClearScreen, 1));
     return;
   }
-  WindowData* window = ResolveTarget(target, op::Detail(op::kClearScreen, 2));
+  WindowData* window = ResolveTarget(target, errors::Detail(op::kClearScreen, 2));
   if (!window) return;
   const ScreenState s = ReadState(*window);
   const int top = s.textWindowTop, below = s.textWindowTop + s.textWindowRows;

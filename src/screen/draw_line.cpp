@@ -4,7 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "frame/errors.h"
+#include "errors/raise.h"
 #include "screen/line_raster.h"
 #include "screen/operations.h"
 #include "screen/screen_window.h"
@@ -171,7 +171,7 @@ void StrokeDashedOutline(const SurfacePair& pair, std::int64_t l, std::int64_t t
 }
 
 void Raise(std::int16_t number, std::uint32_t check) {
-  frame::RaiseRuntimeError(number, op::Detail(op::kDrawLine, check));
+  errors::RaiseRuntimeError(number, errors::Detail(op::kDrawLine, check));
 }
 
 bool Above15(std::int16_t code) { return static_cast<std::uint16_t>(code) > 15; }
@@ -192,7 +192,7 @@ void DrawLine(std::int32_t target, std::int32_t firstRelative, float x1, float y
               std::int32_t secondRelative, float x2, float y2, std::int16_t function,
               std::int16_t colour, std::int16_t shape, std::int16_t fillColour,
               std::int16_t lineStyle, std::int32_t given) {
-  WindowData* window = ResolveTarget(target, op::Detail(op::kDrawLine, 1));
+  WindowData* window = ResolveTarget(target, errors::Detail(op::kDrawLine, 1));
   if (!window) return;
   ScreenState s = ReadState(*window);
 

@@ -1,6 +1,6 @@
 #include "screen/read_pixel.h"
 
-#include "frame/errors.h"
+#include "errors/raise.h"
 #include "screen/operations.h"
 #include "screen/palette.h"
 #include "screen/screen_window.h"
@@ -8,16 +8,16 @@
 namespace bomp::screen {
 
 std::int16_t ReadPixelColour(std::int32_t target, std::int32_t x, std::int32_t y, std::int16_t mode) {
-  WindowData* window = ResolveTarget(target, op::Detail(op::kReadPixelColour, 1));
+  WindowData* window = ResolveTarget(target, errors::Detail(op::kReadPixelColour, 1));
   if (!window) return 0;
   if (mode != 0 && mode != 1) {
-    frame::RaiseRuntimeError(5, op::Detail(op::kReadPixelColour, 4));
+    errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(op::kReadPixelColour, 4));
     return 0;
   }
   const ScreenState s = ReadState(*window);
   const auto pair = AcquireSurface(*window, s);
   if (!pair) {
-    frame::RaiseRuntimeError(7, op::Detail(op::kReadPixelColour, 6));
+    errors::RaiseRuntimeError(errors::kOutOfMemory, errors::Detail(op::kReadPixelColour, 6));
     return 0;
   }
   const int px = static_cast<std::uint16_t>(x), py = static_cast<std::uint16_t>(y);

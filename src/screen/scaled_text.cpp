@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "data/strings.h"
-#include "frame/errors.h"
+#include "errors/raise.h"
 #include "screen/fonts.h"
 #include "screen/glyph.h"
 #include "screen/glyph_draw.h"
@@ -34,7 +34,7 @@ enum Check : std::uint32_t {
   kCheckFont = 12,         // 7: no face to draw with
 };
 
-constexpr std::uint32_t Detail(Check check) { return kDrawTextOperation * 256 + check; }
+constexpr std::uint32_t Detail(Check check) { return errors::Detail(kDrawTextOperation, check); }
 
 // One character of the text: its code point and whether it takes a double box.
 struct TextChar {
@@ -93,7 +93,7 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
   try {
     buffer.reserve(text.size() + 2);
   } catch (const std::bad_alloc&) {
-    frame::RaiseRuntimeError(7, Detail(kCheckTextCopy));
+    errors::RaiseRuntimeError(errors::kOutOfMemory, Detail(kCheckTextCopy));
     return;
   }
   buffer.assign(text);
@@ -108,24 +108,24 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
   Pixel textRgb = reset ? state.backgroundRgb : state.foregroundRgb;
   if (given & 1) {
     if (static_cast<std::uint16_t>(colour) > 15) {
-      frame::RaiseRuntimeError(5, Detail(kCheckColour));
+      errors::RaiseRuntimeError(errors::kBadArgument, Detail(kCheckColour));
       return;
     }
     if (!reset) textRgb = state.graphicsPalette[static_cast<std::uint16_t>(colour)];
   }
   if (!(direction >= 0.0f)) {
-    frame::RaiseRuntimeError(5, Detail(kCheckDirectionLow));
+    errors::RaiseRuntimeError(errors::kBadArgument, Detail(kCheckDirectionLow));
     return;
   }
   if (direction >= 4.0f) {
-    frame::RaiseRuntimeError(5, Detail(kCheckDirectionHigh));
+    errors::RaiseRuntimeError(errors::kBadArgument, Detail(kCheckDirectionHigh));
     return;
   }
   if (relative != 0) {
     x += state.lastX;
     y += state.lastY;
     if (!std::isfinite(x) || !std::isfinite(y)) {
-      frame::RaiseRuntimeError(6, Detail(kCheckRelative));
+      errors::RaiseRuntimeError(errors::kOverflow, Detail(kCheckRelative));
       return;
     }
   }
@@ -133,18 +133,18 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
 
   const std::optional<std::int32_t> mappedX = MapCoordinate(x), mappedY = MapCoordinate(y);
   if (!mappedX || !mappedY) {
-    frame::RaiseRuntimeError(6, Detail(kCheckMapPoint));
+    errors::RaiseRuntimeError(errors::kOverflow, Detail(kCheckMapPoint));
     return;
   }
   const std::int32_t px = *mappedX, py = *mappedY;
   const std::optional<SurfacePair> surface = AcquireSurface(*window, state);
   if (!surface) {
-    frame::RaiseRuntimeError(7, Detail(kCheckSurface));
+    errors::RaiseRuntimeError(errors::kOutOfMemory, Detail(kCheckSurface));
     return;
   }
   const Font* font = GetFont(FontRole::kScaled);
   if (!font) {
-    frame::RaiseRuntimeError(7, Detail(kCheckFont));
+    errors::RaiseRuntimeError(errors::kOutOfMemory, Detail(kCheckFont));
     return;
   }
 

@@ -3,8 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "frame/errors.h"
-#include "frame/quit.h"
+#include "errors/raise.h"
 #include "screen/palette.h"
 
 namespace bomp::screen {
@@ -57,21 +56,20 @@ void DestroyMainWindow() {
   std::unique_ptr<WindowData> gone = std::move(g_mainWindow);
   if (gone->window) gone->window->Destroy();
   gone.reset();
-  frame::PostQuitNotice();
 }
 
 WindowData* ResolveTarget(std::int32_t target, std::uint32_t firstDetail) {
   WindowData* window = target == 0 ? g_mainWindow.get() : nullptr;
   if (!window) {
-    frame::RaiseRuntimeError(1000, firstDetail);
+    errors::RaiseRuntimeError(errors::kNoWindow, firstDetail);
     return nullptr;
   }
   if (window->kind != WindowKind::TextAndGraphics) {
-    frame::RaiseRuntimeError(1002, firstDetail + 1);
+    errors::RaiseRuntimeError(errors::kWrongWindowKind, firstDetail + 1);
     return nullptr;
   }
   if (!window->window) {
-    frame::RaiseRuntimeError(1000, firstDetail + 2);
+    errors::RaiseRuntimeError(errors::kNoWindow, firstDetail + 2);
     return nullptr;
   }
   return window;

@@ -29,8 +29,8 @@ int CreateMainWindow(const std::string& title);
 WindowData* MainWindow();
 
 // Removes the main window: the platform window goes, its records are
-// released, MainWindow() becomes nullptr (later operations raise 1000) and
-// the quit notice is posted. Nothing happens when there is no main window.
+// released and MainWindow() becomes nullptr (later operations raise 1000).
+// Nothing happens when there is no main window.
 void DestroyMainWindow();
 
 // The window of a screen operation's target number (0 = the main window).
@@ -65,12 +65,10 @@ void RestoreFromBacking(WindowData& window, PixelBox box);
 // Tells the platform window that its image changed (not while minimised).
 void PresentWindow(WindowData& window);
 
-// The window procedure: what each platform event means for `window`. After a
-// Close the records are gone; the caller must not use `window` again.
-void HandleEvent(WindowData& window, const platform::Event& event);
-
-// Size change and scroll messages (also reached through HandleEvent).
+// Size change and scroll messages, and the window taking or losing the focus
+// (the caret shows only with the focus).
 void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight);
 void ScrollView(WindowData& window, int axis, platform::ScrollAction action, int thumbPosition);
+void TakeFocus(WindowData& window, bool focused);
 
 }  // namespace bomp::screen

@@ -1,10 +1,7 @@
-// The window procedure of the main window: size changes, scrolling, focus,
-// painting, the copy commands, the close request and the key messages.
+// What the main window does on a size change, a scroll and a change of focus
+// (the frame dispatches the window's events to these).
 #include <algorithm>
 
-#include "frame/key_messages.h"
-#include "frame/quit.h"
-#include "screen/screen_copy.h"
 #include "screen/screen_window.h"
 
 namespace bomp::screen {
@@ -50,12 +47,12 @@ void ApplyScrollBars(WindowData& window) {
   if (window.window) window.window->SetScrollBars(bars);
 }
 
+}  // namespace
+
 void TakeFocus(WindowData& window, bool focused) {
   window.state.hasFocus = focused ? 1 : 0;
   UpdateCaret(window);
 }
-
-}  // namespace
 
 void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight) {
   ScreenState& s = window.state;
@@ -90,30 +87,6 @@ void ScrollView(WindowData& window, int axis, ScrollAction action, int thumbPosi
   *a.position = std::clamp(next, 0, std::max(a.cells - Visible(a) - 1, 0));
   ApplyScrollBars(window);
   if (*a.position != position) Repaint(window);
-}
-
-void HandleEvent(WindowData& window, const platform::Event& event) {
-  switch (event.type) {
-    case Event::Type::KeyDown: frame::OnKeyDown(window, event.code); break;
-    case Event::Type::KeyUp: frame::OnKeyUp(window, event.code); break;
-    case Event::Type::Char: frame::OnChar(window, event.code); break;
-    case Event::Type::DoubleClick: window.awaitingKeyAtEnd = false; break;
-    case Event::Type::ButtonPress:
-      if (!window.state.hasFocus) TakeFocus(window, true);
-      break;
-    case Event::Type::Resize: ChangeSize(window, event.code, event.x, event.y); break;
-    case Event::Type::Scroll: ScrollView(window, event.code, event.action, event.x); break;
-    case Event::Type::FocusIn: TakeFocus(window, true); break;
-    case Event::Type::FocusOut: TakeFocus(window, false); break;
-    case Event::Type::Expose: Repaint(window); break;
-    case Event::Type::Close: frame::OnCloseRequest(); break;  // `window` is gone now
-    case Event::Type::Command:
-      if (event.code == platform::kCommandCopyText) CopyText(window);
-      if (event.code == platform::kCommandCopyTextAndGraphics) CopyTextAndGraphics(window);
-      break;
-    case Event::Type::CopyRequest: CopyForRequest(window); break;
-    case Event::Type::CopyFormat: SetCopyFormat(window, event.code); break;
-  }
 }
 
 }  // namespace bomp::screen

@@ -112,9 +112,10 @@ TEST_F(ReplacementTest, AKilledWriterLeavesTheOldOrTheNewFileComplete) {
   auto startWriter = [] {
     pid_t child = fork();
     if (child == 0) {
+      test::RecordRaisedErrors();
       try {
         WriteTable(Single(0), Single(0), Single(0));
-      } catch (const frame::RunEnded&) {
+      } catch (const test::OperationEnded&) {
         _exit(1);
       }
       _exit(0);

@@ -1,40 +1,30 @@
-// Running an operation that may raise a run-time error, and reading what it
-// raised.
+// Running a data operation that may raise a run-time error, and reading what
+// it raised.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <optional>
 
-#include "frame/errors.h"
-#include "frame/run.h"
+#include "data/files.h"
+#include "data/numbers.h"
+#include "data/strings.h"
+#include "support/raised.h"
 
 namespace bomp::test {
 
-struct Raised {
-  std::int16_t number = 0;
-  std::uint32_t detail = 0;
-  bool operator==(const Raised&) const = default;
-};
-
-inline void PrintTo(const Raised& r, std::ostream* os) {
-  *os << "error " << r.number << " detail 0x" << std::hex << r.detail << std::dec;
-}
-
 // Runs `action` from a clean error state; the error it raised, if any. The
-// run ends (RunEnded) at the error, as it does in the game.
+// operation ends at the error; as at the end of a run in the game, the string
+// operand stack is emptied and the open files are closed after one.
 template <typename Action>
 std::optional<Raised> RaisedBy(Action&& action) {
-  frame::ResetErrorStateForTests();
-  try {
-    action();
-  } catch (const frame::RunEnded&) {
+  std::optional<Raised> raised = RaisedIn(std::forward<Action>(action));
+  if (raised) {
+    data::ResetFloatEnvironment();
+    data::ClearStringStack();
+    data::CloseAllFiles();
   }
-  auto raised = frame::LastRaisedError();
-  frame::ResetErrorStateForTests();
-  if (!raised) return std::nullopt;
-  return Raised{raised->number, raised->detail};
+  return raised;
 }
 
 }  // namespace bomp::test

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "frame/system_error.h"
+#include "errors/system_error.h"
 #include "platform/files.h"
 
 namespace bomp {
@@ -17,7 +17,7 @@ TEST(SystemErrorTest, TableLookups) {
       {80, 64},  {87, 5},   {108, 59}, {110, 63}, {111, 61}, {112, 67}, {113, 66}, {123, 55},
       {183, 64}, {65, 55},  {267, 55}, {999, 27}, {0, 27},   {6, 27},   {31, 27},  {145, 27},
   };
-  for (auto [code, error] : cases) EXPECT_EQ(frame::MapSystemError(code), error) << code;
+  for (auto [code, error] : cases) EXPECT_EQ(errors::MapSystemError(code), error) << code;
 }
 
 TEST(SystemErrorTest, PosixErrorsBecomeTheirSystemCodes) {
@@ -33,7 +33,7 @@ TEST(SystemErrorTest, PosixErrorsBecomeTheirSystemCodes) {
   };
   for (auto [error, kind, code, number] : cases) {
     EXPECT_EQ(platform::SystemCodeFromErrno(error, kind), code) << error;
-    EXPECT_EQ(frame::MapSystemError(code), number) << error;
+    EXPECT_EQ(errors::MapSystemError(code), number) << error;
   }
 }
 

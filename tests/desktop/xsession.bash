@@ -9,6 +9,8 @@
 #   wait_log DIR PATTERN SECS    until bomp.log in DIR matches PATTERN
 #   wait_exit SECS               until bomp has ended; sets exit_code and exit_ms
 #   same_pictures A B            whether two PNGs hold the same pixels
+#   take_shot DIR                F12, and the shot it saved in DIR; sets shot
+#   shot_until DIR EXPECTED SECS take_shot until the shot shows EXPECTED
 #   fail MESSAGE                 end the test as failed
 set -u
 
@@ -77,7 +79,9 @@ start_bomp() {
   done
   [ -n "$window" ] || fail "no window of bomp appeared"
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
-  # The game draws its title and waits for a key.
+  # The game draws its title and waits for a key: on a loaded machine the
+  # first frame may come long after the window.
+  wait_log "$dir" 'first-frame' 20 || fail "bomp showed no first frame"
   sleep 0.5
 }
 
@@ -120,4 +124,28 @@ same_pictures() {
   local differ
   differ=$(compare -metric AE "$1" "$2" null: 2>&1) || true
   [ "$differ" = 0 ]
+}
+
+newest_shot() { find "$1" -maxdepth 1 -name 'bomp-*.png' | sort | tail -n 1; }
+
+take_shot() {
+  local dir=$1 count
+  count=$(find "$dir" -maxdepth 1 -name 'bomp-*.png' | wc -l)
+  type_keys F12
+  for _ in $(seq 100); do
+    [ "$(find "$dir" -maxdepth 1 -name 'bomp-*.png' | wc -l)" -gt "$count" ] && break
+    sleep 0.05
+  done
+  sleep 0.1
+  shot=$(newest_shot "$dir")
+}
+
+shot_until() {
+  local dir=$1 expected=$2 secs=$3 end
+  end=$(($(date +%s) + secs))
+  while :; do
+    take_shot "$dir"
+    [ -n "$shot" ] && same_pictures "$shot" "$expected" && return 0
+    [ "$(date +%s)" -lt "$end" ] || return 1
+  done
 }

@@ -10,8 +10,10 @@
 #include "frame/frame_harness.h"
 #include "frame/run_state.h"
 #include "frame/statements.h"
-#include "frame/system_error.h"
+#include "errors/raise.h"
+#include "errors/system_error.h"
 #include "frame/texts.h"
+#include "frame/quit.h"
 #include "platform/settings.h"
 #include "screen/screen_window.h"
 #include "support/test_support.h"
@@ -46,7 +48,7 @@ class ErrorsTest : public FrameTest {
       frame::RegisterProgramName(kName);
       frame::ServiceStatement();
       frame::SetStatementNumber(70);
-      frame::RaiseRuntimeError(n, d);
+      errors::RaiseRuntimeError(n, d);
       ADD_FAILURE() << "the error ends the run";
     });
   }
@@ -132,8 +134,8 @@ TEST_F(ErrorsTest, WithTheWindowGoneTheReportIsAWarningBoxWithHelp) {
   Run([] {
     frame::RegisterProgramName(kName);
     frame::SetStatementNumber(70);
-    screen::DestroyMainWindow();
-    frame::RaiseRuntimeError(1000, 0x4B01);
+    frame::CloseMainWindow();
+    errors::RaiseRuntimeError(1000, 0x4B01);
   });
   ASSERT_EQ(platform_.boxes.size(), 1u);  // no key prompt follows
   const Box& box = platform_.boxes[0];
@@ -147,19 +149,19 @@ TEST_F(ErrorsTest, WithoutTheLibraryTheBoxHoldsTheReportLineAlone) {
   Run([] {
     frame::RegisterProgramName(kName);
     frame::SetStatementNumber(70);
-    screen::DestroyMainWindow();
-    frame::RaiseRuntimeError(5, 0x8E01);
+    frame::CloseMainWindow();
+    errors::RaiseRuntimeError(5, 0x8E01);
   });
   ASSERT_EQ(platform_.boxes.size(), 1u);
   EXPECT_EQ(platform_.boxes[0].text, "\nぽにらて [70行]:エラー[5]");
 }
 
 TEST_F(ErrorsTest, ErrorZeroDoesNothingAndASecondErrorDuringTheReportIsIgnored) {
-  frame::RaiseRuntimeError(0, 0x1234);
+  errors::RaiseRuntimeError(0, 0x1234);
   EXPECT_FALSE(frame::LastRaisedError());
   int returnsOfTheSecond = 0;
   Window().onWait = [&] {
-    frame::RaiseRuntimeError(6, 0xE003);  // raised by something the prompt's wait runs
+    errors::RaiseRuntimeError(6, 0xE003);  // raised by something the prompt's wait runs
     ++returnsOfTheSecond;
   };
   QueueLater(Char(' '));
@@ -199,9 +201,9 @@ TEST_F(ErrorsTest, ApiErrorIsWrittenBesideTheOtherValues) {
 }
 
 TEST_F(ErrorsTest, MapSystemErrorRecordsTheCodeAndGivesItsErrorNumber) {
-  EXPECT_EQ(frame::MapSystemError(2), 63);
+  EXPECT_EQ(errors::MapSystemError(2), 63);
   EXPECT_EQ(RecordValue("APIERR"), "2");
-  EXPECT_EQ(frame::MapSystemError(999), 27);
+  EXPECT_EQ(errors::MapSystemError(999), 27);
   EXPECT_EQ(RecordValue("APIERR"), "999");
 }
 

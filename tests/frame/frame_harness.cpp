@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "data/strings.h"
+#include "frame/errors.h"
 #include "frame/run_state.h"
 #include "frame/startup.h"
 #include "platform/settings.h"
@@ -80,6 +81,7 @@ std::string Row(const std::string& bytes) {
 
 void FrameTest::SetUp() {
   frame::ResetRunState();
+  frame::InstallErrorReporter();
   data::ClearStringStack();
   dir_ = MakeTempDir();
   UseScratchSettings(SettingsDir(), MachineDir());

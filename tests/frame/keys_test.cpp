@@ -10,6 +10,7 @@
 #include "frame/run_state.h"
 #include "frame/statements.h"
 #include "frame/texts.h"
+#include "frame/quit.h"
 
 namespace bomp::test {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(KeysTest, TheKeyOperationsRaise1000WithoutTheWindow) {
   Run([] {
     frame::ServiceStatement();
     frame::SetStatementNumber(30);
-    screen::DestroyMainWindow();
+    frame::CloseMainWindow();
     frame::InkeyString(0);
   });
   ASSERT_TRUE(frame::LastRaisedError());

@@ -11,6 +11,7 @@
 #include "data/files.h"
 #include "data/strings.h"
 
+#include "errors/raise.h"
 #include "frame/errors.h"
 #include "frame/frame_harness.h"
 #include "screen/fonts.h"
@@ -19,6 +20,7 @@
 #include "frame/run_state.h"
 #include "frame/startup.h"
 #include "frame/statements.h"
+#include "frame/quit.h"
 
 namespace bomp::test {
 namespace {
@@ -108,7 +110,7 @@ TEST_F(RunTest, AfterAReturnTheStatementNumberIsTheCallersAgain) {
     SetStatementNumber(60);
     frame::CallSubroutine(Leaf);
     EXPECT_EQ(State().returnCount, 0);
-    frame::RaiseRuntimeError(5, 0x8E01);
+    errors::RaiseRuntimeError(5, 0x8E01);
   });
   ASSERT_TRUE(frame::LastRaisedError());
   EXPECT_EQ(frame::LastRaisedError()->statement, 60);
@@ -140,7 +142,7 @@ TEST(StartupFailure, WindowCreationCodesChooseTheirBoxes) {
 }
 
 TEST_F(RunTest, AWindowThatCannotBeMadeShowsItsBoxAndExitsWithZero) {
-  screen::DestroyMainWindow();
+  frame::CloseMainWindow();
   platform_.refuseWindow = true;
   EXPECT_EQ(frame::RunProgram(platform_, "/opt/GAME.EXE", [] { ADD_FAILURE(); }), 0);
   ASSERT_EQ(platform_.boxes.size(), 1u);

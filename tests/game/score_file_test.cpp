@@ -32,6 +32,13 @@ TEST_F(FirstScoreFile, AnExistingFileIsNeverTouched) {
   }
 }
 
+TEST_F(FirstScoreFile, ALinkToAMissingFileIsLeftAsItIs) {
+  std::filesystem::create_symlink("elsewhere", Dir() + "/score");
+  EXPECT_TRUE(PrepareScoreFile());
+  EXPECT_TRUE(std::filesystem::is_symlink(Dir() + "/score"));
+  EXPECT_FALSE(std::filesystem::exists(Dir() + "/elsewhere"));
+}
+
 TEST_F(FirstScoreFile, AnUnwritableDirectoryLeavesNoFile) {
   std::filesystem::permissions(Dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   if (std::ofstream(Dir() + "/probe")) {

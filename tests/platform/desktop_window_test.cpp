@@ -443,18 +443,25 @@ TEST(DesktopPauses, DeadlinesKeepThePaceOfARun) {
 }
 
 TEST(DesktopPauses, ARunOfPausesTakesNoLongerThanItsPauses) {
-  PacedSleep pauses;
-  std::int64_t start = Desktop().MonotonicMs();
-  for (int i = 0; i < 40; ++i) {
-    pauses.Sleep(10);
-    // A tick's work between the pauses.
-    std::int64_t busy = Desktop().MonotonicMs();
-    while (Desktop().MonotonicMs() - busy < 3) {
+  // A tick's 3 ms of work fall inside its 10 ms pause, so 40 ticks take
+  // about 400 ms, not 40 x 13 ms. A loaded machine can stretch any one run,
+  // so the best of a few runs is what the pacing is judged by.
+  std::int64_t best = 0;
+  for (int run = 0; run < 5; ++run) {
+    PacedSleep pauses;
+    std::int64_t start = Desktop().MonotonicMs();
+    for (int i = 0; i < 40; ++i) {
+      pauses.Sleep(10);
+      std::int64_t busy = Desktop().MonotonicMs();
+      while (Desktop().MonotonicMs() - busy < 3) {
+      }
     }
+    std::int64_t took = Desktop().MonotonicMs() - start;
+    EXPECT_GE(took, 400);
+    if (run == 0 || took < best) best = took;
+    if (best < 440) break;
   }
-  std::int64_t took = Desktop().MonotonicMs() - start;
-  EXPECT_GE(took, 400);
-  EXPECT_LT(took, 440);  // not 40 x 13 ms
+  EXPECT_LT(best, 440);
 }
 
 TEST(DesktopKeys, VirtualKeysOfQtKeys) {

@@ -307,11 +307,12 @@ TEST_F(DrawLineTest, ErrorsDrawNothingAndLeaveTheStateAsItWas) {
 }
 
 TEST_F(DrawLineTest, OutOfRangeCodesThatAreNotGivenRaiseNothing) {
+  RecordRaisedErrors();
   DrawLine(0, 0, 10, 10, 0, 20, 20, 0, 16, screen::kShapeFilledBox, 99, 0, 1);
   EXPECT_EQ(window->backing.at(15, 15), kWhite);
   DrawLine(0, 0, 30, 10, 0, 40, 20, 0, 3, screen::kShapeBox, 99, 0, 15);  // fill unused by Box
   EXPECT_EQ(window->backing.at(30, 10), kBlue);
-  EXPECT_FALSE(frame::LastRaisedError().has_value());
+  EXPECT_FALSE(LastRaised().has_value());
 }
 
 }  // namespace

@@ -11,17 +11,7 @@
 namespace bomp::test {
 namespace {
 
-using platform::Event;
-using screen::HandleEvent;
-
 const std::string kLabelSjis = "\x93\xAE\x82\xAD\x8C\xFC\x82\xAB";  // 動く向き
-
-Event Command(int code) {
-  Event e;
-  e.type = Event::Type::Command;
-  e.code = code;
-  return e;
-}
 
 class ScreenCopyTest : public ScreenTest {
  protected:
@@ -44,7 +34,7 @@ TEST_F(ScreenCopyTest, TheCopiedTextOfTheGameLabelIsOneRow) {
   Put(36, 13, kLabelSjis);
   const std::string text = screen::CopiedText(*window->cells, 80, 24);
   EXPECT_EQ(text, std::string(36, ' ') + kLabelSjis + "\r\n");
-  HandleEvent(*window, Command(platform::kCommandCopyText));
+  screen::CopyText(*window);
   ASSERT_TRUE(host.clipboardText.has_value());
   EXPECT_EQ(*host.clipboardText, std::string(36, ' ') + "動く向き\r\n");
   EXPECT_TRUE(host.boxes.empty());
@@ -63,8 +53,8 @@ TEST_F(ScreenCopyTest, RowsLoseTrailingBlanksAndBlankRowsAreLeftOut) {
 TEST_F(ScreenCopyTest, TheCopiedImageIsTheBackingBitmapAtFullSize) {
   FilledBox(-10, 300, 650, 330, 7, 14);
   FilledBox(0, 320, 30, 350, 3, 5);
-  HandleEvent(*window, platform::Event{Event::Type::Resize, 0, 300, 200});
-  HandleEvent(*window, Command(platform::kCommandCopyTextAndGraphics));
+  screen::ChangeSize(*window, 0, 300, 200);
+  screen::CopyTextAndGraphics(*window);
   ASSERT_TRUE(host.clipboardImage.has_value());
   EXPECT_TRUE(SameImage(*host.clipboardImage, window->backing));
   EXPECT_TRUE(host.boxes.empty());
@@ -74,7 +64,7 @@ TEST_F(ScreenCopyTest, TheCopiedImageHasTheCellTextOverTheGraphics) {
   FilledBox(200, 200, 400, 300, 3, 5);
   screen::MoveTextCursor(*window, 36, 13);  // cells x 288..351, y 234..251
   screen::WriteCellText(*window, kLabelSjis);
-  HandleEvent(*window, Command(platform::kCommandCopyTextAndGraphics));
+  screen::CopyTextAndGraphics(*window);
   ASSERT_TRUE(host.clipboardImage.has_value());
   const Image& image = *host.clipboardImage;
   int textPixels = 0;
@@ -94,13 +84,13 @@ TEST_F(ScreenCopyTest, TheCopiedImageHasTheCellTextOverTheGraphics) {
 
 TEST_F(ScreenCopyTest, FailuresShowABoxAndLeaveTheClipboardAlone) {
   host.refuseClipboard = true;
-  HandleEvent(*window, Command(platform::kCommandCopyText));
-  HandleEvent(*window, Command(platform::kCommandCopyTextAndGraphics));
+  screen::CopyText(*window);
+  screen::CopyTextAndGraphics(*window);
   host.refuseClipboard = false;
   window->cells.reset();
-  HandleEvent(*window, Command(platform::kCommandCopyText));
+  screen::CopyText(*window);
   window->backing = Image();
-  HandleEvent(*window, Command(platform::kCommandCopyTextAndGraphics));
+  screen::CopyTextAndGraphics(*window);
 
   EXPECT_FALSE(host.clipboardText.has_value());
   EXPECT_FALSE(host.clipboardImage.has_value());
@@ -121,20 +111,19 @@ TEST_F(ScreenCopyTest, TheCopyFormatMessageTakesOnlyKnownFormats) {
     int result;
   } cases[] = {{2, 2}, {14, 14}, {1, 1}, {0, 1}, {3, 1}, {0x501, 1}, {-1, 1}};
   for (const auto& c : cases) {
-    HandleEvent(*window, platform::Event{Event::Type::CopyFormat, c.format, 0, 0});
+    screen::SetCopyFormat(*window, c.format);
     EXPECT_EQ(window->copyFormat, c.result) << c.format;
   }
 }
 
 TEST_F(ScreenCopyTest, TheCopyRequestCopiesInTheChosenFormatWithoutBoxes) {
   Put(0, 0, "BOMP");
-  const Event request{Event::Type::CopyRequest, 0, 0, 0};
-  HandleEvent(*window, request);
+  screen::CopyForRequest(*window);
   EXPECT_EQ(host.clipboardText, "BOMP\r\n");
   EXPECT_FALSE(host.clipboardImage.has_value());
 
-  HandleEvent(*window, platform::Event{Event::Type::CopyFormat, 2, 0, 0});
-  HandleEvent(*window, request);
+  screen::SetCopyFormat(*window, 2);
+  screen::CopyForRequest(*window);
   ASSERT_TRUE(host.clipboardImage.has_value());
   EXPECT_EQ(host.clipboardImage->width, 640);
 
@@ -142,11 +131,11 @@ TEST_F(ScreenCopyTest, TheCopyRequestCopiesInTheChosenFormatWithoutBoxes) {
   host.clipboardImage.reset();
   for (int format : {0, 14}) {
     window->copyFormat = format;
-    HandleEvent(*window, request);
+    screen::CopyForRequest(*window);
   }
   host.refuseClipboard = true;
   window->copyFormat = 1;
-  HandleEvent(*window, request);
+  screen::CopyForRequest(*window);
   EXPECT_FALSE(host.clipboardText.has_value());
   EXPECT_FALSE(host.clipboardImage.has_value());
   EXPECT_TRUE(host.boxes.empty());

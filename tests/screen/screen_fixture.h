@@ -16,10 +16,9 @@
 #include <functional>
 #include <string>
 
-#include "frame/errors.h"
-#include "frame/run.h"
 #include "screen/draw_line.h"
 #include "screen/screen_window.h"
+#include "support/raised.h"
 #include "support/test_support.h"
 #include "fake_platform.h"
 
@@ -136,12 +135,8 @@ inline RaisedOutcome RaiseInChild(const std::function<void()>& operation,
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     std::freopen("/dev/null", "w", stderr);
-    try {
-      operation();
-    } catch (const frame::RunEnded&) {
-    }
     RaisedOutcome out;
-    if (auto e = frame::LastRaisedError()) {
+    if (auto e = RaisedIn(operation)) {
       out.raised = true;
       out.number = e->number;
       out.detail = e->detail;

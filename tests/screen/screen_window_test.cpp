@@ -1,6 +1,5 @@
 // The main window: creation, destruction, target lookup, size changes and
-// scroll ranges, painting from the BackingBitmap, focus and caret, and the
-// events the window procedure gives meaning to.
+// scroll ranges, painting from the BackingBitmap, focus and caret.
 #include "screen/cell_text.h"
 #include "screen/clear_screen.h"
 #include "screen/text_layer.h"
@@ -10,34 +9,7 @@
 namespace bomp::test {
 namespace {
 
-using platform::Event;
 using platform::ScrollAction;
-using screen::HandleEvent;
-
-Event Resize(int width, int height, int kind = 0) {
-  Event e;
-  e.type = Event::Type::Resize;
-  e.x = width;
-  e.y = height;
-  e.code = kind;
-  return e;
-}
-
-Event Scroll(int axis, ScrollAction action, int position = 0) {
-  Event e;
-  e.type = Event::Type::Scroll;
-  e.code = axis;
-  e.action = action;
-  e.x = position;
-  return e;
-}
-
-Event Simple(Event::Type type, int code = 0) {
-  Event e;
-  e.type = type;
-  e.code = code;
-  return e;
-}
 
 class ScreenWindowTest : public ScreenTest {};
 
@@ -82,8 +54,8 @@ TEST(ScreenWindowCreation, AWindowThePlatformCannotMakeIsAFailureCode) {
   platform::SetHost(nullptr);
 }
 
-TEST_F(ScreenWindowTest, CloseDestroysTheWindowAndLaterOperationsFindNone) {
-  HandleEvent(*window, Simple(Event::Type::Close));
+TEST_F(ScreenWindowTest, DestroyingTheWindowLeavesLaterOperationsNoneToFind) {
+  screen::DestroyMainWindow();
   EXPECT_EQ(screen::MainWindow(), nullptr);
   EXPECT_TRUE(host.window.destroyed);
   const auto outcome = RaiseInChild([] { Line(0, 0, 10, 10, 15); });
@@ -143,7 +115,7 @@ TEST_F(ScreenWindowTest, SizeChangesSetScrollRangesInCells) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-    HandleEvent(*window, Resize(c.width, c.height));
+    screen::ChangeSize(*window, 0, c.width, c.height);
     EXPECT_EQ(host.window.bars.horizontalMax, c.horizontalMax);
     EXPECT_EQ(host.window.bars.verticalMax, c.verticalMax);
     EXPECT_EQ(window->shown.width, c.width);
@@ -154,21 +126,21 @@ TEST_F(ScreenWindowTest, SizeChangesSetScrollRangesInCells) {
 }
 
 TEST_F(ScreenWindowTest, GrowingTheWindowPullsTheScrollPositionBack) {
-  HandleEvent(*window, Resize(600, 300));
-  HandleEvent(*window, Scroll(1, ScrollAction::Thumb, 7));
-  HandleEvent(*window, Scroll(0, ScrollAction::Thumb, 4));
+  screen::ChangeSize(*window, 0, 600, 300);
+  screen::ScrollView(*window, 1, ScrollAction::Thumb, 7);
+  screen::ScrollView(*window, 0, ScrollAction::Thumb, 4);
   EXPECT_EQ(window->state.verticalScroll, 7);
   EXPECT_EQ(window->state.horizontalScroll, 4);
-  HandleEvent(*window, Resize(632, 400));  // 2 rows and 1 column hidden
+  screen::ChangeSize(*window, 0, 632, 400);  // 2 rows and 1 column hidden
   EXPECT_EQ(window->state.verticalScroll, 1);
   EXPECT_EQ(window->state.horizontalScroll, 0);
   EXPECT_EQ(host.window.bars.verticalPosition, 1);
-  HandleEvent(*window, Resize(640, 432));
+  screen::ChangeSize(*window, 0, 640, 432);
   EXPECT_EQ(window->state.verticalScroll, 0);
 }
 
 TEST_F(ScreenWindowTest, ScrollMessagesMoveByLinesPagesAndThumb) {
-  HandleEvent(*window, Resize(640, 300));  // 16 rows visible, range 0..7
+  screen::ChangeSize(*window, 0, 640, 300);  // 16 rows visible, range 0..7
   const struct {
     ScrollAction action;
     int thumb;
@@ -180,7 +152,7 @@ TEST_F(ScreenWindowTest, ScrollMessagesMoveByLinesPagesAndThumb) {
       {ScrollAction::Thumb, 5, 5},        {ScrollAction::Thumb, 40, 7},
   };
   for (const auto& step : steps) {
-    HandleEvent(*window, Scroll(1, step.action, step.thumb));
+    screen::ScrollView(*window, 1, step.action, step.thumb);
     EXPECT_EQ(window->state.verticalScroll, step.position);
     EXPECT_EQ(host.window.bars.verticalPosition, step.position);
   }
@@ -188,10 +160,10 @@ TEST_F(ScreenWindowTest, ScrollMessagesMoveByLinesPagesAndThumb) {
 
 TEST_F(ScreenWindowTest, AScrolledViewShiftsTheGraphicsByACell) {
   FilledBox(8, 18, 23, 53, 3, 5);  // cells (1, 1) .. (2, 2)
-  HandleEvent(*window, Resize(600, 300));
+  screen::ChangeSize(*window, 0, 600, 300);
   EXPECT_TRUE(SameImage(window->shown, ComposedFromBacking()));
-  HandleEvent(*window, Scroll(1, ScrollAction::LineForward));
-  HandleEvent(*window, Scroll(0, ScrollAction::LineForward));
+  screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);
+  screen::ScrollView(*window, 0, ScrollAction::LineForward, 0);
   EXPECT_EQ(window->shown.at(0, 0), kBlue);
   EXPECT_EQ(window->shown.at(8, 18), kRed);
   EXPECT_EQ(window->shown.at(15, 35), kBlue);
@@ -209,7 +181,7 @@ TEST_F(ScreenWindowTest, ExposeRestoresTheGraphicsFromTheBackingBitmap) {
   Line(0, 65, 650, 65, 15);
   const int presents = host.window.presents;
   std::fill(window->shown.pixels.begin(), window->shown.pixels.end(), MakePixel(1, 2, 3));
-  HandleEvent(*window, Simple(Event::Type::Expose));
+  screen::Repaint(*window);
   EXPECT_TRUE(SameImage(window->shown, window->backing));
   EXPECT_GT(host.window.presents, presents);
 }
@@ -229,7 +201,7 @@ TEST_F(ScreenWindowTest, ExposeRestoresTheTextLayerOverTheGraphics) {
   screen::MoveTextCursor(*window, 2, 1);
   screen::WriteCellText(*window, "BOMP");
   std::fill(window->shown.pixels.begin(), window->shown.pixels.end(), MakePixel(1, 2, 3));
-  HandleEvent(*window, Simple(Event::Type::Expose));
+  screen::Repaint(*window);
   Image expected = window->backing;
   screen::DrawTextLayer(*window, expected, 0, 0);
   EXPECT_TRUE(SameImage(window->shown, expected));
@@ -240,11 +212,11 @@ TEST_F(ScreenWindowTest, ExposeRestoresTheTextLayerOverTheGraphics) {
 TEST_F(ScreenWindowTest, AScrolledViewShiftsTheTextByACell) {
   screen::MoveTextCursor(*window, 0, 2);
   screen::WriteCellText(*window, "AB");
-  HandleEvent(*window, Resize(600, 300));
+  screen::ChangeSize(*window, 0, 600, 300);
   const Image before = window->shown;
   ASSERT_GT(TextPixels(*window, 36, 53), 0);
-  HandleEvent(*window, Scroll(1, ScrollAction::LineForward));
-  HandleEvent(*window, Scroll(0, ScrollAction::LineForward));
+  screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);
+  screen::ScrollView(*window, 0, ScrollAction::LineForward, 0);
   for (int y = 18; y < 36; ++y) {
     for (int x = 0; x < 16; ++x) {
       ASSERT_EQ(window->shown.at(x, y), before.at(x + 8, y + 18)) << x << ", " << y;
@@ -253,12 +225,12 @@ TEST_F(ScreenWindowTest, AScrolledViewShiftsTheTextByACell) {
 }
 
 TEST_F(ScreenWindowTest, DrawingWhileMinimisedShowsAfterRestoring) {
-  HandleEvent(*window, Resize(0, 0, screen::kSizeMinimised));
+  screen::ChangeSize(*window, screen::kSizeMinimised, 0, 0);
   FilledBox(0, 320, 30, 350, 3, 5);
-  HandleEvent(*window, Simple(Event::Type::Expose));  // nothing is painted while minimised
+  screen::Repaint(*window);  // nothing is painted while minimised
   EXPECT_EQ(window->shown.at(15, 335), kBlack);
   EXPECT_EQ(screen::ReadPixelColour(0, 15, 335, 1), 5);
-  HandleEvent(*window, Resize(640, 432, screen::kSizeRestored));
+  screen::ChangeSize(*window, screen::kSizeRestored, 640, 432);
   EXPECT_TRUE(SameImage(window->shown, BoxImage(0, 320, 30, 350, kBlue, kRed)));
 }
 
@@ -266,29 +238,21 @@ TEST_F(ScreenWindowTest, TheCaretFollowsFocusCursorAndScroll) {
   window->state.caretShown = 1;
   screen::MoveTextCursor(*window, 3, 2);
   EXPECT_FALSE(host.window.caretShown);  // no focus yet
-  HandleEvent(*window, Simple(Event::Type::FocusIn));
+  screen::TakeFocus(*window, true);
   EXPECT_TRUE(host.window.caretShown);
   EXPECT_EQ(host.window.caretX, 24);
   EXPECT_EQ(host.window.caretY, 36);
   EXPECT_EQ(host.window.caretWidth, 2);
   EXPECT_EQ(host.window.caretHeight, 18);
-  HandleEvent(*window, Resize(640, 300));
-  HandleEvent(*window, Scroll(1, ScrollAction::LineForward));
+  screen::ChangeSize(*window, 0, 640, 300);
+  screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);
   EXPECT_EQ(host.window.caretY, 18);
-  HandleEvent(*window, Simple(Event::Type::FocusOut));
+  screen::TakeFocus(*window, false);
   EXPECT_FALSE(host.window.caretShown);
   EXPECT_EQ(window->state.hasFocus, 0);
-  HandleEvent(*window, Simple(Event::Type::ButtonPress, 1));  // a click takes the focus
+  screen::TakeFocus(*window, true);
   EXPECT_EQ(window->state.hasFocus, 1);
   EXPECT_TRUE(host.window.caretShown);
-}
-
-TEST_F(ScreenWindowTest, ADoubleClickEndsTheWaitOfTheEndPrompt) {
-  for (int button : {1, 2, 3}) {
-    window->awaitingKeyAtEnd = true;
-    HandleEvent(*window, Simple(Event::Type::DoubleClick, button));
-    EXPECT_FALSE(window->awaitingKeyAtEnd) << button;
-  }
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 #include <string>
 
 #include "data/strings.h"
-#include "frame/errors.h"
-#include "frame/run.h"
 #include "platform/headless/headless_platform.h"
 #include "screen/cell_text.h"
 #include "screen/palette.h"
@@ -22,6 +20,7 @@
 #include "screen/screen_window.h"
 #include "screen/sjis.h"
 #include "screen/window_data.h"
+#include "support/raised.h"
 #include "support/test_support.h"
 
 namespace bomp::screen::test {
@@ -91,11 +90,7 @@ inline void ExpectRaised(const std::function<void()>& call, int number, std::uin
         const std::string home = bomp::test::MakeTempDir();
         bomp::test::SetEnv("HOME", home);
         bomp::test::UseScratchSettings(home, home + "/machine");
-        try {
-          call();
-        } catch (const frame::RunEnded&) {
-        }
-        auto error = frame::LastRaisedError();
+        auto error = bomp::test::RaisedIn(call);
         bool ok = error && error->number == number && error->detail == detail && (!MainWindow() || unchanged());
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);

@@ -261,8 +261,9 @@ TEST_F(ScaledTextTest, EveryCheckRaisesItsError) {
 }
 
 TEST_F(ScaledTextTest, ColourAbove15IsNoErrorWhenNotGiven) {
+  bomp::test::RecordRaisedErrors();
   Draw("A", 10, 10, 1, 1, 16, 0, -1, 0);
-  EXPECT_FALSE(frame::LastRaisedError());
+  EXPECT_FALSE(bomp::test::LastRaised());
   EXPECT_GT(Changed(window.backing, kGraphicsPalette[0]).count, 0);
 }
 

@@ -224,4 +224,8 @@ void AbandonReplacement(Replacement& replacement) {
   replacement = Replacement();
 }
 
+bool EntryExists(const std::string& name) {
+  return GetFileAttributesW(win32::Widen(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 }  // namespace bomp::platform

@@ -1,8 +1,8 @@
-#include "frame/system_error.h"
+#include "errors/system_error.h"
 
-#include "frame/error_record.h"
+#include "errors/raise.h"
 
-namespace bomp::frame {
+namespace bomp::errors {
 namespace {
 
 struct Mapping {
@@ -19,16 +19,16 @@ constexpr Mapping kTable[] = {
     {183, 64}, {65, 55},  {267, 55},
 };
 
-constexpr std::int16_t kUnlisted = 27;
+constexpr std::int16_t kUnlisted = kSystemCallFailed;
 
 }  // namespace
 
 std::int16_t MapSystemError(std::uint32_t systemCode) {
-  RecordApiError(systemCode);
+  if (auto record = InstalledReporter().systemCode) record(systemCode);
   for (const Mapping& m : kTable) {
     if (m.systemCode == systemCode) return m.error;
   }
   return kUnlisted;
 }
 
-}  // namespace bomp::frame
+}  // namespace bomp::errors

@@ -1,0 +1,35 @@
+#include "frame/window_events.h"
+
+#include "frame/key_messages.h"
+#include "frame/quit.h"
+#include "screen/screen_copy.h"
+#include "screen/screen_window.h"
+
+namespace bomp::frame {
+
+void DispatchWindowEvent(screen::WindowData& window, const platform::Event& event) {
+  using platform::Event;
+  switch (event.type) {
+    case Event::Type::KeyDown: OnKeyDown(window, event.code); break;
+    case Event::Type::KeyUp: OnKeyUp(window, event.code); break;
+    case Event::Type::Char: OnChar(window, event.code); break;
+    case Event::Type::DoubleClick: window.awaitingKeyAtEnd = false; break;
+    case Event::Type::ButtonPress:
+      if (!window.state.hasFocus) screen::TakeFocus(window, true);
+      break;
+    case Event::Type::Resize: screen::ChangeSize(window, event.code, event.x, event.y); break;
+    case Event::Type::Scroll: screen::ScrollView(window, event.code, event.action, event.x); break;
+    case Event::Type::FocusIn: screen::TakeFocus(window, true); break;
+    case Event::Type::FocusOut: screen::TakeFocus(window, false); break;
+    case Event::Type::Expose: screen::Repaint(window); break;
+    case Event::Type::Close: OnCloseRequest(); break;  // `window` is gone now
+    case Event::Type::Command:
+      if (event.code == platform::kCommandCopyText) screen::CopyText(window);
+      if (event.code == platform::kCommandCopyTextAndGraphics) screen::CopyTextAndGraphics(window);
+      break;
+    case Event::Type::CopyRequest: screen::CopyForRequest(window); break;
+    case Event::Type::CopyFormat: screen::SetCopyFormat(window, event.code); break;
+  }
+}
+
+}  // namespace bomp::frame
