@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/float_barrier.h"
+#include "data/float_flags.h"
 #include "errors/raise.h"
 
 namespace bomp::data {
@@ -21,7 +22,7 @@ constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // done only when a fault flag is set; the harmless flags may stay set
 // meanwhile, since nothing reads them.
 void ClearFlags() {
-  if (std::fetestexcept(kFaultFlags)) std::feclearexcept(FE_ALL_EXCEPT);
+  if (detail::TestFloatFlags(kFaultFlags)) detail::ClearFloatFlags();
 }
 
 // Rounds halves away from zero, in extended precision.
@@ -61,8 +62,8 @@ void ResetFloatEnvironment() {
 }
 
 void CheckFloatResult() {
-  int flags = std::fetestexcept(kFaultFlags);
-  if (flags) std::feclearexcept(FE_ALL_EXCEPT);
+  int flags = detail::TestFloatFlags(kFaultFlags);
+  if (flags) detail::ClearFloatFlags();
   if (flags & FE_INVALID) {
     errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(0xE0, 1));
   } else if (flags & FE_DIVBYZERO) {
@@ -115,7 +116,7 @@ std::int16_t SingleToInteger(Value x) {
 float NarrowToSingle(Value x) {
   float narrowed = static_cast<float>(detail::Opaque(x.Extended()));
   detail::Settle(narrowed);
-  bool failed = std::fetestexcept(FE_INVALID | FE_OVERFLOW) != 0 || std::isnan(narrowed);
+  bool failed = detail::TestFloatFlags(FE_INVALID | FE_OVERFLOW) != 0 || std::isnan(narrowed);
   ClearFlags();
   if (failed) {
     errors::RaiseRuntimeError(errors::kOverflow, errors::Detail(0xE5, 1));
