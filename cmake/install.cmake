@@ -51,3 +51,7 @@ if(TARGET bomperrtext)
          \"[Environment]\\nErrorTextDirectory=\${libdir}\\n\")
   ")
 endif()
+
+# Building the game builds everything installed with it, so that an install
+# after building only `bomp` (as scripts/play.sh does) finds every file.
+add_dependencies(bomp bomp_icons)

@@ -16,6 +16,7 @@
 #include "data/strings.h"
 #include "frame/errors.h"
 #include "frame/run.h"
+#include "frame/run_state.h"
 
 namespace bomp::fuzz {
 
@@ -43,27 +44,20 @@ inline void EnterScratchDirectory() {
   setenv("XDG_CONFIG_DIRS", unwritable.c_str(), 1);
 }
 
-// The run-time as at the start of a run.
-inline void ResetRunTime() {
-  frame::ResetErrorStateForTests();
-  data::CloseAllFiles();
-  data::ClearStringStack();
-  data::ResetFloatEnvironment();
-}
 
 // Runs one action the way a statement of the game runs: an error raised in
 // it ends the run (RunEnded). The error it raised, if any; the run-time is
 // back at its start afterwards.
 template <typename Action>
 std::optional<frame::RaisedError> RunStatement(Action&& action) {
-  ResetRunTime();
+  frame::ResetRunTimeForTests();
   try {
     action();
   } catch (const frame::RunEnded&) {
   }
   std::optional<frame::RaisedError> raised = frame::LastRaisedError();
   Check(data::StringStackDepth() == 0, "the string operand stack is empty after the statement");
-  ResetRunTime();
+  frame::ResetRunTimeForTests();
   return raised;
 }
 

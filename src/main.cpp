@@ -7,10 +7,13 @@
 #include "frame/startup.h"
 #include "game/script.h"
 #include "platform/command_line.h"
+#include "platform/fault_box.h"
+#include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/input_recorder.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
+#include "platform/printable_text.h"
 #if BOMP_HAVE_QT
 #include "platform/qt/desktop_platform.h"
 #elif defined(_WIN32)
@@ -25,11 +28,14 @@ namespace {
 // `recorder` is set while the recording runs (for the desktop's shots).
 int RunGame(Platform& backend, const char* argv0, const std::string& recordPath,
             RecordingPlatform*& recorder) {
+  // The program's name is the executable's own, not the one it was started under.
+  const std::string executable = ExecutablePath(argv0);
+  argv0 = executable.c_str();
   if (recordPath.empty()) return bomp::frame::RunProgram(backend, argv0, bomp::game::RunScript);
   RecordingPlatform recording(backend);
   std::string error;
   if (!recording.Open(recordPath, error)) {
-    std::fprintf(stderr, "bomp: %s\n", error.c_str());
+    std::fprintf(stderr, "bomp: %s\n", PrintableText(error).c_str());
     return kUsageExitCode;
   }
   recorder = &recording;
@@ -46,10 +52,20 @@ int main(int argc, char** argv) {
 #if defined(_WIN32)
   UseParentConsole();
 #endif
+  // The process a fault handler started to show its box: never a user option.
+  std::string faultTitle, faultText;
+  if (IsFaultBoxInvocation(argc, argv, faultTitle, faultText)) {
+#if BOMP_HAVE_QT
+    return ShowFaultBox(argv[0], faultTitle, faultText);
+#else
+    return 1;
+#endif
+  }
+
   CommandLine options;
   std::string error;
   if (!ParseCommandLine(argc, argv, options, error)) {
-    std::fprintf(stderr, "bomp: %s\n%s", error.c_str(), UsageText());
+    std::fprintf(stderr, "bomp: %s\n%s", PrintableText(error).c_str(), UsageText());
     return kUsageExitCode;
   }
   if (options.help || options.version) {

@@ -52,6 +52,7 @@ void* ArrayElement(ArrayDescriptor& array, ElementType type, std::uint32_t eleme
 class SingleArray {
  public:
   Single& operator[](Value subscript);
+  Single& operator[](Single subscript);
   ArrayDescriptor& Descriptor() { return descriptor_; }
 
  private:

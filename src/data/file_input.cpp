@@ -1,6 +1,7 @@
 // Reading numbers from a sequential file, one field per variable.
 #include <cfenv>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "data/files.h"
 #include "data/number_text.h"
 #include "errors/raise.h"
+#include "platform/printable_text.h"
 
 namespace bomp::data {
 namespace {
@@ -129,6 +131,18 @@ bool FieldNumber(std::string_view field, float& number) {
   return std::isfinite(number);
 }
 
+// A file whose content the program cannot read as numbers: besides the run's
+// own report, standard error names the file and what is wrong where.
+void RaiseUnreadable(const OpenFileRecord& file, std::int16_t number, std::uint32_t detail,
+                     std::uint64_t at) {
+  const char* what = number == errors::kReadPastEnd ? "the file ends where a number is to be read"
+                                  : "there is no number where one is to be read";
+  std::fprintf(stderr, "bomp: %s: %s (byte %llu, error %d); remove or mend the file to go on\n",
+               platform::PrintableText(file.fullPath).c_str(), what, static_cast<unsigned long long>(at),
+               number);
+  errors::RaiseRuntimeError(number, detail);
+}
+
 }  // namespace
 
 void SelectInputFile(std::int32_t fileNumber) {
@@ -144,19 +158,20 @@ void InputFromFile(std::span<Single* const> variables) {
   for (Single* variable : variables) {
     OpenFileRecord* file = detail::BoundFile(detail::Files().selectedInput);
     if (!file || file->mode != kSequentialInput) return errors::RaiseRuntimeError(errors::kWrongFileMode, errors::Detail(0x4E, 3));
-    if (file->position >= file->size) return errors::RaiseRuntimeError(errors::kReadPastEnd, errors::Detail(0x4E, 3));
+    if (file->position >= file->size) return RaiseUnreadable(*file, errors::kReadPastEnd, errors::Detail(0x4E, 3), file->position);
 
+    const std::uint64_t fieldStart = file->position;
     std::size_t length = 0;
     FieldError error = ReadNumericField(*file, field.get(), length);
     if (error.systemCode) return detail::RaiseSystemError(error.systemCode, error.detail);
-    if (error.number) return errors::RaiseRuntimeError(error.number, error.detail);
+    if (error.number) return RaiseUnreadable(*file, error.number, error.detail, fieldStart);
 
     fenv_t saved;
     std::feholdexcept(&saved);
     float number = 0.0f;
     bool ok = FieldNumber(std::string_view(field.get(), length), number);
     std::fesetenv(&saved);
-    if (!ok) return errors::RaiseRuntimeError(errors::kBadField, errors::Detail(0x4E, 4));
+    if (!ok) return RaiseUnreadable(*file, errors::kBadField, errors::Detail(0x4E, 4), fieldStart);
     *variable = Single(number);
   }
 }

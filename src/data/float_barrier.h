@@ -22,4 +22,17 @@ inline void Settle(T& value) {
   asm volatile("" : "+m"(value) : : "memory");
 }
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Extended values are held on the x87 register stack for the barrier, so
+// that it costs no store and reload of ten bytes.
+inline long double Opaque(long double value) {
+  asm volatile("" : "+t"(value));
+  return value;
+}
+
+inline void Settle(long double& value) {
+  asm volatile("" : "+t"(value) : : "memory");
+}
+#endif
+
 }  // namespace bomp::data::detail

@@ -3,9 +3,9 @@
 #include <bit>
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 
 #include "data/float_barrier.h"
-#include "data/float_flags.h"
 #include "errors/raise.h"
 
 namespace bomp::data {
@@ -17,12 +17,35 @@ std::uint32_t g_randomState = 204;
 // never do, and almost every step raises inexact.
 constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
+// The fault flags among `mask` that are set: what fetestexcept(mask) reports,
+// read inline. A call into the library for every step of the arithmetic costs
+// more than the step. The x87 status word and the SSE control and status
+// register keep these flags in the same bit positions as FE_INVALID,
+// FE_DIVBYZERO and FE_OVERFLOW; both are read, as fetestexcept reads them.
+int RaisedFlags(int mask) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
+                "the status words hold the flags at their FE_ bit positions");
+  unsigned short x87 = 0;
+  asm volatile("fnstsw %0" : "=am"(x87) : : "memory");
+  unsigned int flags = x87;
+#if defined(__SSE__)
+  unsigned int sse = 0;
+  asm volatile("stmxcsr %0" : "=m"(sse) : : "memory");
+  flags |= sse;
+#endif
+  return static_cast<int>(flags) & mask;
+#else
+  return std::fetestexcept(mask);
+#endif
+}
+
 // Clears the status flags. Clearing rewrites the whole floating-point
 // environment, which costs more than a whole statement of the game, so it is
 // done only when a fault flag is set; the harmless flags may stay set
 // meanwhile, since nothing reads them.
 void ClearFlags() {
-  if (detail::TestFloatFlags(kFaultFlags)) detail::ClearFloatFlags();
+  if (RaisedFlags(kFaultFlags)) [[unlikely]] std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 // Rounds halves away from zero, in extended precision.
@@ -32,16 +55,107 @@ long double RoundHalfAway(long double x) {
   return x;  // zero, and not-a-number, which the caller refuses
 }
 
+// RoundHalfAway worked out on the bits of x, without the FPU: the magnitude
+// plus one half, rounded to the 64-bit significand as the FPU rounds the sum
+// (to nearest, ties to even, so 1/2 - 2^-65 gives 1), then truncated. Covers
+// zero, denormals and normal numbers below 2^32 in magnitude; false for the
+// rest (larger numbers, infinities, not-a-number, unnormal encodings), which
+// take the FPU's way.
+bool RoundHalfAwayFromBits(long double x, std::int64_t& rounded) {
+  std::uint64_t significand;
+  std::uint16_t signAndExponent;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&x);
+  std::memcpy(&significand, bytes, sizeof significand);
+  std::memcpy(&signAndExponent, bytes + 8, sizeof signAndExponent);
+  const int biased = signAndExponent & 0x7FFF;
+  if (biased == 0) {  // zero and denormals: far below one half
+    rounded = 0;
+    return true;
+  }
+  if (!(significand >> 63)) return false;
+  const int exponent = biased - 16383;  // |x| in [2^exponent, 2^(exponent + 1))
+  if (exponent < -2) {  // |x| < 1/4: the sum stays below 3/4
+    rounded = 0;
+    return true;
+  }
+  if (exponent > 31) return false;
+  // |x| = significand / 2^shift; the sum is (significand + 2^(shift - 1)) / 2^shift.
+  const int shift = 63 - exponent;  // 32..65
+  std::uint64_t low;
+  bool carry;
+  if (shift == 65) {
+    low = significand;  // plus 2^64
+    carry = true;
+  } else {
+    low = significand + (std::uint64_t{1} << (shift - 1));
+    carry = low < significand;
+  }
+  std::uint64_t magnitude;
+  if (!carry) {
+    // The sum fits the 64-bit significand exactly.
+    magnitude = shift == 64 ? 0 : low >> shift;
+  } else {
+    // A 65-bit sum: its lowest bit goes, a dropped 1 being an exact tie.
+    std::uint64_t kept = (std::uint64_t{1} << 63) | (low >> 1);
+    const int keptShift = shift - 1;  // the sum is kept / 2^keptShift
+    if ((low & 1) && (kept & 1)) {
+      if (kept == ~std::uint64_t{0}) {
+        magnitude = std::uint64_t{1} << (64 - keptShift);  // rounded up to 2^64
+        rounded = (signAndExponent & 0x8000) ? -static_cast<std::int64_t>(magnitude)
+                                             : static_cast<std::int64_t>(magnitude);
+        return true;
+      }
+      ++kept;
+    }
+    magnitude = keptShift == 64 ? 0 : kept >> keptShift;
+  }
+  rounded = (signAndExponent & 0x8000) ? -static_cast<std::int64_t>(magnitude)
+                                       : static_cast<std::int64_t>(magnitude);
+  return true;
+}
+
+// A single that holds a whole number of magnitude below 2^31, read from its
+// bits; false for every other single.
+bool WholeSingle(float x, std::int32_t& whole) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  if ((bits << 1) == 0) {
+    whole = 0;
+    return true;
+  }
+  const int exponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
+  if (exponent < 0 || exponent > 30) return false;
+  const std::uint32_t significand = (bits & 0x7FFFFFu) | 0x800000u;
+  std::uint32_t magnitude;
+  if (exponent >= 23) {
+    magnitude = significand << (exponent - 23);
+  } else {
+    if (significand & ((1u << (23 - exponent)) - 1)) return false;
+    magnitude = significand >> (23 - exponent);
+  }
+  whole = (bits >> 31) ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+  return true;
+}
+
 // Conversion to an integer in [low, high]: error 6 with `detail` outside it.
-bool RoundToRange(Value x, long double low, long double high, std::uint32_t detail,
-                  long double& rounded) {
-  rounded = RoundHalfAway(detail::Opaque(x.Extended()));
-  detail::Settle(rounded);
-  ClearFlags();
-  if (!(rounded >= low && rounded <= high)) {
+bool RoundToRange(Value x, std::int64_t low, std::int64_t high, std::uint32_t detail,
+                  std::int64_t& result) {
+  std::int64_t rounded = 0;
+  bool inRange;
+  if (RoundHalfAwayFromBits(x.Extended(), rounded)) {
+    ClearFlags();
+    inRange = rounded >= low && rounded <= high;
+  } else {
+    long double extended = RoundHalfAway(detail::Opaque(x.Extended()));
+    detail::Settle(extended);
+    ClearFlags();
+    inRange = extended >= static_cast<long double>(low) && extended <= static_cast<long double>(high);
+    if (inRange) rounded = static_cast<std::int64_t>(extended);
+  }
+  if (!inRange) {
     errors::RaiseRuntimeError(errors::kOverflow, detail);
     return false;
   }
+  result = rounded;
   return true;
 }
 
@@ -62,8 +176,9 @@ void ResetFloatEnvironment() {
 }
 
 void CheckFloatResult() {
-  int flags = detail::TestFloatFlags(kFaultFlags);
-  if (flags) detail::ClearFloatFlags();
+  int flags = RaisedFlags(kFaultFlags);
+  if (flags == 0) [[likely]] return;
+  std::feclearexcept(FE_ALL_EXCEPT);
   if (flags & FE_INVALID) {
     errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(0xE0, 1));
   } else if (flags & FE_DIVBYZERO) {
@@ -102,21 +217,37 @@ Value IntPart(Value x) {
 }
 
 std::int32_t SingleToIndex(Value x) {
-  long double rounded;
-  if (!RoundToRange(x, -2147483648.0L, 2147483647.0L, errors::Detail(0xE4, 1), rounded)) return 0;
+  std::int64_t rounded;
+  if (!RoundToRange(x, -2147483648LL, 2147483647LL, errors::Detail(0xE4, 1), rounded)) return 0;
   return static_cast<std::int32_t>(rounded);
 }
 
+std::int32_t SingleToIndex(Single x) {
+  std::int32_t whole;
+  if (!WholeSingle(x.Get(), whole)) return SingleToIndex(Value(x));
+  ClearFlags();
+  return whole;
+}
+
 std::int16_t SingleToInteger(Value x) {
-  long double rounded;
-  if (!RoundToRange(x, -32768.0L, 32767.0L, errors::Detail(0xE3, 1), rounded)) return 0;
+  std::int64_t rounded;
+  if (!RoundToRange(x, -32768, 32767, errors::Detail(0xE3, 1), rounded)) return 0;
   return static_cast<std::int16_t>(rounded);
+}
+
+std::int16_t SingleToInteger(Single x) {
+  std::int32_t whole;
+  if (!WholeSingle(x.Get(), whole) || whole < -32768 || whole > 32767) {
+    return SingleToInteger(Value(x));
+  }
+  ClearFlags();
+  return static_cast<std::int16_t>(whole);
 }
 
 float NarrowToSingle(Value x) {
   float narrowed = static_cast<float>(detail::Opaque(x.Extended()));
   detail::Settle(narrowed);
-  bool failed = detail::TestFloatFlags(FE_INVALID | FE_OVERFLOW) != 0 || std::isnan(narrowed);
+  bool failed = RaisedFlags(FE_INVALID | FE_OVERFLOW) != 0 || std::isnan(narrowed);
   ClearFlags();
   if (failed) {
     errors::RaiseRuntimeError(errors::kOverflow, errors::Detail(0xE5, 1));

@@ -21,6 +21,9 @@ void CheckFloatResult();
 // a number raises error 6 (0xE401 for 32 bits, 0xE301 for 16 bits) and gives 0.
 std::int32_t SingleToIndex(Value x);
 std::int16_t SingleToInteger(Value x);
+// The same for a variable: a whole number in range is taken as it is.
+std::int32_t SingleToIndex(Single x);
+std::int16_t SingleToInteger(Single x);
 
 // Narrows to single precision (to nearest, ties to even); overflow or an
 // invalid value raises error 6 (0xE501) and gives 0. Drawing coordinates.

@@ -17,7 +17,7 @@ enum ErrorNumber : std::int16_t {
   kDivisionByZero = 11,             // ゼロで割りました
   kTypeMismatch = 13,               // 値の種類が合いません
   kStringTooLong = 15,              // 文字列が長すぎます
-  kStringExpressionTooComplex = 16, // the string operand stack is full
+  kStringExpressionTooComplex = 16, // 文字列の式が複雑すぎます (the string operand stack is full)
   kSystemCallFailed = 27,           // システムの呼び出しに失敗しました
   kOperationNotPossible = 28,       // この操作はできません
   kSubroutinesTooDeep = 32,         // サブルーチンの呼び出しが深すぎます
@@ -28,7 +28,7 @@ enum ErrorNumber : std::int16_t {
   kReadPastEnd = 54,                // ファイルの終わりを越えて読みました
   kBadFileName = 55,                // ファイル名が正しくありません
   kFileNotOpen = 57,                // ファイルが開かれていません
-  kBadField = 58,                   // a field that is not the number it should be
+  kBadField = 58,                   // ファイルの中身が正しくありません (a field that is no number)
   kDriveLocked = 59,                // ドライブがロックされています
   kDeviceUnavailable = 60,          // 装置が使えません
   kFileNameTooLong = 61,            // ファイル名が長すぎます

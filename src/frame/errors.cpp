@@ -8,11 +8,9 @@
 #include "frame/error_library.h"
 #include "frame/error_record.h"
 #include "frame/keys.h"
-#include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
 #include "frame/texts.h"
-#include "frame/window_events.h"
 #include "platform/platform.h"
 #include "screen/cell_text.h"
 #include "screen/screen_window.h"
@@ -124,26 +122,17 @@ void AwaitKeyAtEnd(bool interrupted) {
     return;
   }
   WriteText(*window, prompt);
-  ClearKeys(window->keys);
+  ClearKeys(State().keys);
   screen::Repaint(*window);
   const bool caretWasShown = window->state.caretShown != 0;
   SetCaret(*window, true);
 
-  window->awaitingKeyAtEnd = true;
-  while (window->awaitingKeyAtEnd && !HasKey(window->keys)) {
-    if (TakeQuitNotice()) EndRun();
-    platform::Event event;
-    if (window->window && window->window->WaitEvent(event)) {
-      DispatchWindowEvent(*window, event);
-    } else {
-      OnCloseRequest();
-    }
-    window = screen::MainWindow();
-    if (!window) EndRun();
-  }
-  window->awaitingKeyAtEnd = false;
+  State().awaitingKeyAtEnd = true;
+  if (!WaitInWindow([] { return !State().awaitingKeyAtEnd || HasKey(State().keys); })) EndRun();
+  window = screen::MainWindow();
+  State().awaitingKeyAtEnd = false;
   SetCaret(*window, caretWasShown);
-  ClearKeys(window->keys);
+  ClearKeys(State().keys);
   WriteText(*window, "\r\n");
 }
 

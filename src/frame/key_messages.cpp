@@ -37,8 +37,8 @@ std::uint16_t ModifierBit(int virtualKey) {
 
 }  // namespace
 
-void OnKeyDown(screen::WindowData& window, int virtualKey) {
-  screen::KeyQueue& keys = window.keys;
+void OnKeyDown(screen::WindowData& /*window*/, int virtualKey) {
+  KeyQueue& keys = State().keys;
   if (std::uint16_t bit = ModifierBit(virtualKey)) {
     keys.modifiers |= bit;
     return;
@@ -52,14 +52,14 @@ void OnKeyDown(screen::WindowData& window, int virtualKey) {
   }
 }
 
-void OnKeyUp(screen::WindowData& window, int virtualKey) {
-  window.keys.modifiers &= static_cast<std::uint16_t>(~ModifierBit(virtualKey));
+void OnKeyUp(screen::WindowData& /*window*/, int virtualKey) {
+  State().keys.modifiers &= static_cast<std::uint16_t>(~ModifierBit(virtualKey));
 }
 
-void OnChar(screen::WindowData& window, int code) {
+void OnChar(screen::WindowData& /*window*/, int code) {
   std::uint8_t byte = static_cast<std::uint8_t>(code & 0xFF);
   if (byte == 3) State().breakRequest = true;
-  PutKey(window.keys, byte);
+  PutKey(State().keys, byte);
 }
 
 }  // namespace bomp::frame

@@ -1,4 +1,5 @@
-// The key messages of a run-time window, called by its window procedure.
+// The key messages of the main window (frame/window_events.h dispatches
+// them); they fill the main window's key queue.
 #pragma once
 
 #include "screen/window_data.h"

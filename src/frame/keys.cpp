@@ -6,10 +6,8 @@
 #include "data/strings.h"
 #include "errors/raise.h"
 #include "frame/errors.h"
-#include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
-#include "frame/window_events.h"
 #include "platform/platform.h"
 #include "screen/screen_window.h"
 
@@ -27,7 +25,7 @@ screen::WindowData* FindWindow(std::int32_t number, std::uint32_t operation) {
   return screen::ResolveTarget(number, operation << 8 | 1);
 }
 
-std::uint8_t TakeOldest(screen::KeyQueue& queue) {
+std::uint8_t TakeOldest(KeyQueue& queue) {
   std::uint8_t code = queue.ring[queue.readPosition];
   ++queue.readPosition;
   if (code == 3) CheckBreak();
@@ -36,7 +34,7 @@ std::uint8_t TakeOldest(screen::KeyQueue& queue) {
 
 }  // namespace
 
-void PutKey(screen::KeyQueue& queue, std::uint8_t code) {
+void PutKey(KeyQueue& queue, std::uint8_t code) {
   std::uint8_t next = static_cast<std::uint8_t>(queue.writePosition + 1);
   if (next == queue.readPosition) {
     platform::Host().Beep();
@@ -46,35 +44,25 @@ void PutKey(screen::KeyQueue& queue, std::uint8_t code) {
   queue.writePosition = next;
 }
 
-bool HasKey(const screen::KeyQueue& queue) { return queue.readPosition != queue.writePosition; }
+bool HasKey(const KeyQueue& queue) { return queue.readPosition != queue.writePosition; }
 
-void ClearKeys(screen::KeyQueue& queue) {
+void ClearKeys(KeyQueue& queue) {
   queue.readPosition = 0;
   queue.writePosition = 0;
 }
 
-std::optional<std::uint8_t> TakeKey(screen::WindowData& window) {
-  if (!HasKey(window.keys)) return std::nullopt;
-  return TakeOldest(window.keys);
+std::optional<std::uint8_t> TakeKey(screen::WindowData& /*window*/) {
+  if (!HasKey(State().keys)) return std::nullopt;
+  return TakeOldest(State().keys);
 }
 
 std::optional<std::uint8_t> WaitKey() {
-  for (;;) {
-    // A window closed during the wait ends the run here, silently, as a close
-    // does at every window servicing. Returning to the script instead would
-    // let its next drawing operation report error 1000 for the vanished
-    // window before the next servicing took the quit notice.
-    if (State().quitNotice) EndRun();
-    screen::WindowData* window = screen::MainWindow();
-    if (!window || !window->window) return std::nullopt;
-    if (HasKey(window->keys)) return TakeOldest(window->keys);
-    platform::Event event;
-    if (window->window->WaitEvent(event)) {
-      DispatchWindowEvent(*window, event);
-    } else {
-      OnCloseRequest();  // no event can come any more: as if the window was closed
-    }
-  }
+  // A window closed during the wait ends the run in the wait. Returning to
+  // the script instead would let its next drawing operation report error
+  // 1000 for the vanished window before the next servicing took the quit
+  // notice.
+  if (!WaitInWindow([] { return HasKey(State().keys); })) return std::nullopt;
+  return TakeOldest(State().keys);
 }
 
 void InkeyString(std::int32_t number) {

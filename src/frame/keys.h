@@ -1,18 +1,13 @@
-// The key queue of the main window and the script's key and wait operations.
+// The script's key and wait operations on the main window's key queue.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "frame/key_queue.h"
 #include "screen/window_data.h"
 
 namespace bomp::frame {
-
-// Ring operations. The ring holds at most 255 bytes; a byte that does not fit
-// is dropped with the default beep.
-void PutKey(screen::KeyQueue& queue, std::uint8_t code);
-bool HasKey(const screen::KeyQueue& queue);
-void ClearKeys(screen::KeyQueue& queue);
 
 // The oldest waiting byte without waiting, or nothing. The break character 3
 // ends the run through CheckBreak.

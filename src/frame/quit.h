@@ -3,8 +3,8 @@
 
 namespace bomp::frame {
 
-// The window procedure's close request: always granted, the main window is
-// destroyed (which posts the quit notice).
+// The close request of the main window: always granted, the main window is
+// destroyed and the quit notice posted.
 void OnCloseRequest();
 
 // Destroys the main window, if there is one, and posts the quit notice.

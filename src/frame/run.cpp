@@ -25,6 +25,23 @@ bool ServiceWindow() {
   }
 }
 
+bool WaitInWindow(const std::function<bool()>& done) {
+  for (;;) {
+    // A window closed during the wait ends the run here, silently, as a close
+    // does at every window servicing.
+    if (TakeQuitNotice()) EndRun();
+    screen::WindowData* window = screen::MainWindow();
+    if (!window || !window->window) return false;
+    if (done()) return true;
+    platform::Event event;
+    if (window->window->WaitEvent(event)) {
+      DispatchWindowEvent(*window, event);
+    } else {
+      OnCloseRequest();  // no event can come any more: as if the window was closed
+    }
+  }
+}
+
 void EndRun() {
   // Whatever is waiting is still handled; the quit notice taken here means
   // the window is already gone.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace bomp::frame {
 
@@ -20,6 +21,13 @@ struct RunEnded {};
 // Takes and dispatches every waiting window event without blocking; false
 // when the quit notice of the main window was taken.
 bool ServiceWindow();
+
+// The frame's one wait: waits for the main window's events and dispatches
+// them until `done` holds (asked before each wait), then true. False when
+// there is no window to wait in. A window that can deliver no more events is
+// closed as if the player had closed it; once the quit notice is posted the
+// run ends (EndRun).
+bool WaitInWindow(const std::function<bool()>& done);
 
 // The break character was read: the interrupted prompt, then the end.
 [[noreturn]] void CheckBreak();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/errors.h"
+#include "frame/key_queue.h"
 
 namespace bomp::frame {
 
@@ -33,11 +34,19 @@ struct RunState {
   int returnCount = 0;
   std::array<ReturnEntry, kReturnStackSize> returnStack{};
   std::optional<RaisedError> error;  // the error being (or last) reported
+  KeyQueue keys;                     // the main window's, emptied when it is made
+  bool awaitingKeyAtEnd = false;     // set while the end-of-run prompt waits
 };
 
 RunState& State();
 
 // Back to the state at process start (tests run many runs in one process).
 void ResetRunState();
+
+// The whole run-time as at process start: the run state, the raised error
+// (with the frame's reporter installed), the string operand stack, the file
+// table and the floating-point environment. Tests and fuzz targets that run
+// many runs or statements in one process.
+void ResetRunTimeForTests();
 
 }  // namespace bomp::frame

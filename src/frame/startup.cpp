@@ -66,6 +66,7 @@ int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()
     ShowStartupFailure(6);
     return 0;
   }
+  s.keys = KeyQueue{};  // a new window's queue is empty
   int failure = screen::CreateMainWindow(s.programBaseName);
   if (failure != screen::kWindowCreated) {
     ShowStartupFailure(StartupFailureForCreation(failure));

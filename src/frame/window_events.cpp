@@ -2,6 +2,7 @@
 
 #include "frame/key_messages.h"
 #include "frame/quit.h"
+#include "frame/run_state.h"
 #include "screen/screen_copy.h"
 #include "screen/screen_window.h"
 
@@ -13,11 +14,13 @@ void DispatchWindowEvent(screen::WindowData& window, const platform::Event& even
     case Event::Type::KeyDown: OnKeyDown(window, event.code); break;
     case Event::Type::KeyUp: OnKeyUp(window, event.code); break;
     case Event::Type::Char: OnChar(window, event.code); break;
-    case Event::Type::DoubleClick: window.awaitingKeyAtEnd = false; break;
-    case Event::Type::ButtonPress:
-      if (!window.state.hasFocus) screen::TakeFocus(window, true);
+    case Event::Type::DoubleClick: State().awaitingKeyAtEnd = false; break;
+    case Event::Type::ButtonPress:  // only a left-button press takes the focus
+      if (event.code == 1 && !window.state.hasFocus) screen::TakeFocus(window, true);
       break;
-    case Event::Type::Resize: screen::ChangeSize(window, event.code, event.x, event.y); break;
+    case Event::Type::Resize:
+      screen::ChangeSize(window, event.code, event.x, event.y, event.outerWidth, event.outerHeight);
+      break;
     case Event::Type::Scroll: screen::ScrollView(window, event.code, event.action, event.x); break;
     case Event::Type::FocusIn: screen::TakeFocus(window, true); break;
     case Event::Type::FocusOut: screen::TakeFocus(window, false); break;

@@ -15,24 +15,22 @@ constexpr std::string_view kEmptyTable = "0,0,0\r\n\x1a";
 }  // namespace
 
 bool PrepareScoreFile() {
-  const std::string name{text::kScoreFile};
-  if (platform::EntryExists(name)) return true;
-
-  // Written as a replacement: under a name of its own first, flushed and then
-  // renamed to "score", so that "score" never exists half written.
+  namespace code = platform::system_code;
+  if (platform::EntryExists(std::string(text::kScoreFile))) return true;
   std::string path;
-  platform::Replacement replacement;
-  if (platform::FullPath(name, path) != platform::system_code::kNone ||
-      platform::BeginReplacement(path, platform::FileLock::Exclusive, replacement) !=
-          platform::system_code::kNone) {
+  if (platform::FullPath(text::kScoreFile, path)) return false;
+  // Written whole beside it and linked to "score": a file that appeared
+  // meanwhile stays as it is, and a failure leaves nothing behind.
+  platform::Replacement creation;
+  platform::SystemCode failure = platform::BeginCreation(path, creation);
+  if (failure == code::kFileExists) return true;
+  if (failure) return false;
+  failure = platform::WriteOnce(creation, kEmptyTable.data(), kEmptyTable.size());
+  if (failure) {
+    platform::AbandonReplacement(creation);
     return false;
   }
-  if (platform::WriteOnce(replacement, kEmptyTable.data(), kEmptyTable.size()) !=
-      platform::system_code::kNone) {
-    platform::AbandonReplacement(replacement);
-    return false;
-  }
-  return platform::CommitReplacement(replacement) == platform::system_code::kNone;
+  return platform::CommitReplacement(creation) == code::kNone;
 }
 
 }  // namespace bomp::game

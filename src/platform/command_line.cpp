@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace bomp::platform {
 namespace {
 
@@ -122,7 +124,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
     error = "--zoom is for the window, not for headless runs";
     return false;
   }
-  if (recordGiven && inputGiven && options.recordPath == options.inputPath) {
+  if (recordGiven && inputGiven &&
+      (options.recordPath == options.inputPath || SameFile(options.recordPath, options.inputPath))) {
     error = "--record and --input name the same file";
     return false;
   }

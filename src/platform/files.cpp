@@ -33,9 +33,9 @@ void CloseQuietly(int& fd) {
   fd = -1;
 }
 
-void CloseQuietly(NativeFile& file) {
-  if (file >= 0) ::close(static_cast<int>(file));
-  file = kNoFile;
+void CloseQuietly(NativeFile& fd) {
+  if (fd >= 0) ::close(static_cast<int>(fd));
+  fd = kNoFile;
 }
 
 SystemCode Lock(int fd, FileLock lock) {
@@ -143,6 +143,19 @@ std::uint32_t SystemCodeFromErrno(int error, IoKind kind) {
   }
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first{}, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::string ExecutablePath(const std::string& fallback) {
+  char path[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || n >= static_cast<ssize_t>(sizeof path)) return fallback;
+  return std::string(path, static_cast<std::size_t>(n));
+}
+
 SystemCode FullPath(std::string_view name, std::string& path) {
   if (name.empty() || name.find('\0') != std::string_view::npos) return code::kInvalidName;
   if (name.front() == '/') {
@@ -176,7 +189,7 @@ SystemCode OpenInput(const std::string& path, FileLock lock, InputHandle& handle
     CloseQuietly(fd);
     return locked;
   }
-  handle.file = fd;
+  handle.fd = fd;
   handle.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
   return code::kNone;
 }
@@ -185,7 +198,7 @@ SystemCode ReadAt(const InputHandle& handle, std::uint64_t offset, char* buffer,
                   std::size_t length, std::size_t& got) {
   ssize_t n;
   do {
-    n = ::pread(static_cast<int>(handle.file), buffer, length, static_cast<off_t>(offset));
+    n = ::pread(handle.fd, buffer, length, static_cast<off_t>(offset));
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     got = 0;
@@ -196,24 +209,46 @@ SystemCode ReadAt(const InputHandle& handle, std::uint64_t offset, char* buffer,
 }
 
 void CloseInput(InputHandle& handle) {
-  CloseQuietly(handle.file);
+  CloseQuietly(handle.fd);
   handle.size = 0;
 }
 
-SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement& replacement) {
+namespace {
+
+// Gives the new file the old one's owner, group and mode; false when that
+// cannot be done (the old file would change hands).
+bool KeepOwnership(int fd, const struct stat& old) {
+  struct stat now{};
+  if (::fstat(fd, &now) != 0) return false;
+  if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) return false;
+  }
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Whether a rename over `target`, a file of `old`'s owner, is refused by a
+// sticky directory (only the file's or the directory's owner may do it).
+bool StickyDirectoryRefuses(const std::string& target, const struct stat& old) {
+  struct stat directory{};
+  if (::stat(DirectoryOf(target).c_str(), &directory) != 0) return false;
+  if (!(directory.st_mode & S_ISVTX)) return false;
+  uid_t self = ::geteuid();
+  return self != 0 && self != old.st_uid && self != directory.st_uid;
+}
+
+SystemCode Begin(const std::string& path, FileLock lock, bool createOnly,
+                 Replacement& replacement) {
   std::string target = ResolvedTarget(path);
 
   // An existing target must be a file this process may write (as it would
   // be to empty it in place); it stays open to carry the lock.
   int lockFd = OpenRetrying(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-  mode_t keepMode = 0;
+  struct stat old{};
   if (lockFd >= 0) {
-    struct stat st{};
-    if (::fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(lockFd, &old) != 0 || !S_ISREG(old.st_mode)) {
       CloseQuietly(lockFd);
       return code::kAccessDenied;
     }
-    keepMode = st.st_mode & 07777;
     if (SystemCode locked = Lock(lockFd, lock)) {
       CloseQuietly(lockFd);
       return locked;
@@ -221,32 +256,108 @@ SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement&
   } else if (errno != ENOENT) {
     return LastError(IoKind::Open);
   }
+  if (createOnly && lockFd >= 0) {
+    CloseQuietly(lockFd);
+    return code::kFileExists;
+  }
   RemoveLeftoverTemporaries(target);
 
   int fd = -1;
   std::string temporary;
-  for (unsigned attempt = 0; fd < 0; ++attempt) {
+  bool replaceable = lockFd < 0 || !StickyDirectoryRefuses(target, old);
+  for (unsigned attempt = 0; fd < 0 && replaceable; ++attempt) {
     temporary = TemporaryName(target, attempt);
     fd = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt > 100)) {
-      // A missing directory is a missing path, not a missing file.
-      SystemCode failure = errno == ENOENT ? code::kPathNotFound : LastError(IoKind::Open);
-      CloseQuietly(lockFd);
-      return failure;
-    }
+    if (fd >= 0 || (errno == EEXIST && attempt <= 100)) continue;
+    // A missing directory is a missing path, not a missing file.
+    SystemCode failure = errno == ENOENT ? code::kPathNotFound : LastError(IoKind::Open);
+    if (lockFd < 0 || failure == code::kPathNotFound) return failure;
+    replaceable = false;  // the directory makes no new file: written in place
   }
-  if (keepMode) ::fchmod(fd, keepMode);
+  if (fd >= 0 && lockFd >= 0 && !KeepOwnership(fd, old)) {
+    CloseQuietly(fd);
+    ::unlink(temporary.c_str());
+    replaceable = false;
+  }
 
   replacement.target = std::move(target);
-  replacement.temporary = std::move(temporary);
-  replacement.file = fd;
-  replacement.lockFile = lockFd;
+  replacement.createOnly = createOnly;
+  if (replaceable) {
+    replacement.temporary = std::move(temporary);
+    replacement.fd = fd;
+    replacement.lockFd = lockFd;
+  } else {
+    replacement.inPlace = true;
+    replacement.fd = lockFd;
+  }
   return code::kNone;
 }
 
+// Writes `held` over the start of the file, cuts it there and flushes it.
+// Room for a longer file is taken first, so a full disk leaves it unchanged.
+// Puts the written temporary in the target's place: renamed over it, or for
+// a creation linked to it (a file that appeared meanwhile wins; a file system
+// without links takes the rename while the target is still missing).
+SystemCode PutInPlace(Replacement& replacement) {
+  const char* from = replacement.temporary.c_str();
+  const char* to = replacement.target.c_str();
+  if (replacement.createOnly) {
+    if (::link(from, to) == 0 || errno == EEXIST) {
+      ::unlink(from);
+      return code::kNone;
+    }
+    struct stat st{};
+    if (::lstat(to, &st) == 0) {
+      ::unlink(from);
+      return code::kNone;
+    }
+  }
+  return ::rename(from, to) == 0 ? code::kNone : LastError(IoKind::Write);
+}
+
+SystemCode WriteInPlace(Replacement& replacement) {
+  const int fd = replacement.fd;
+  const std::string& bytes = replacement.held;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return LastError(IoKind::Write);
+  if (static_cast<std::uint64_t>(st.st_size) < bytes.size()) {
+    int result = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
+    if (result != 0 && result != EOPNOTSUPP && result != EINVAL) {
+      return SystemCodeFromErrno(result, IoKind::Write);
+    }
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LastError(IoKind::Write);
+    }
+    if (n == 0) return code::kDiskFull;
+    done += static_cast<std::size_t>(n);
+  }
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return LastError(IoKind::Write);
+  if (::fsync(fd) != 0) return LastError(IoKind::Write);
+  return code::kNone;
+}
+
+}  // namespace
+
+SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement& replacement) {
+  return Begin(path, lock, false, replacement);
+}
+
+SystemCode BeginCreation(const std::string& path, Replacement& replacement) {
+  return Begin(path, FileLock::Exclusive, true, replacement);
+}
+
 SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t length) {
+  if (replacement.inPlace) {
+    replacement.held.append(data, length);
+    return code::kNone;
+  }
   while (length > 0) {
-    ssize_t n = ::write(static_cast<int>(replacement.file), data, length);
+    ssize_t n = ::write(replacement.fd, data, length);
     if (n < 0) {
       if (errno == EINTR) continue;
       return LastError(IoKind::Write);
@@ -259,13 +370,17 @@ SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t len
 }
 
 SystemCode CommitReplacement(Replacement& replacement) {
-  SystemCode failure = code::kNone;
-  if (::fsync(static_cast<int>(replacement.file)) != 0) failure = LastError(IoKind::Write);
-  if (::close(static_cast<int>(replacement.file)) != 0 && !failure && errno != EINTR) failure = LastError(IoKind::Write);
-  replacement.file = kNoFile;
-  if (!failure && ::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
-    failure = LastError(IoKind::Write);
+  if (replacement.inPlace) {
+    SystemCode failure = WriteInPlace(replacement);
+    CloseQuietly(replacement.fd);
+    replacement = Replacement();
+    return failure;
   }
+  SystemCode failure = code::kNone;
+  if (::fsync(replacement.fd) != 0) failure = LastError(IoKind::Write);
+  if (::close(replacement.fd) != 0 && !failure && errno != EINTR) failure = LastError(IoKind::Write);
+  replacement.fd = -1;
+  if (!failure) failure = PutInPlace(replacement);
   if (failure) {
     AbandonReplacement(replacement);
     return failure;
@@ -277,15 +392,15 @@ SystemCode CommitReplacement(Replacement& replacement) {
     ::fsync(directory);
     CloseQuietly(directory);
   }
-  CloseQuietly(replacement.lockFile);
+  CloseQuietly(replacement.lockFd);
   replacement = Replacement();
   return code::kNone;
 }
 
 void AbandonReplacement(Replacement& replacement) {
-  CloseQuietly(replacement.file);
+  CloseQuietly(replacement.fd);
   if (!replacement.temporary.empty()) ::unlink(replacement.temporary.c_str());
-  CloseQuietly(replacement.lockFile);
+  CloseQuietly(replacement.lockFd);
   replacement = Replacement();
 }
 

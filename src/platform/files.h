@@ -5,10 +5,18 @@
 // 32 sharing violation, 112 disk full, ...), translated here from errno;
 // errors::MapSystemError turns it into a run-time error number.
 //
-// Output never overwrites a file in place: a Replacement writes a temporary
-// file beside the target and Commit puts it in the target's place in one
-// rename, after flushing it to disk. A replacement that is abandoned, or
-// whose process dies, leaves the previous file exactly as it was.
+// Output replaces a file whole: a Replacement writes a temporary file beside
+// the target, gives it the target's owner, group and mode, and Commit puts it
+// in the target's place in one rename, after flushing it to disk. A
+// replacement that is abandoned, or whose process dies, leaves the previous
+// file exactly as it was.
+//
+// Where no such file can be made (a directory the writer may not write, a
+// sticky directory, a file of another user that must keep its owner), an
+// existing file that may be written is written in place instead: what is
+// written is held in memory until Commit, which writes it over the file's
+// start, cuts the file to its new length and flushes it to disk. A file that
+// cannot be opened for writing is never changed.
 #pragma once
 
 #include <cstddef>
@@ -55,6 +63,14 @@ using SystemCode = std::uint32_t;
 // with a sharing violation (32). Programs that take no lock are not kept out.
 enum class FileLock { None, Shared, Exclusive };
 
+// The path of the running executable as the system records it (whatever
+// name it was started under), or `fallback` when that cannot be read.
+std::string ExecutablePath(const std::string& fallback);
+
+// Whether both names lead to one existing file (links followed, hard
+// links and other spellings alike).
+bool SameFile(const std::string& a, const std::string& b);
+
 // `name` made into a full path against the current directory.
 SystemCode FullPath(std::string_view name, std::string& path);
 
@@ -64,7 +80,7 @@ inline constexpr NativeFile kNoFile = -1;
 
 // An existing file opened for reading from its start.
 struct InputHandle {
-  NativeFile file = kNoFile;
+  NativeFile fd = kNoFile;
   std::uint64_t size = 0;
 };
 SystemCode OpenInput(const std::string& path, FileLock lock, InputHandle& handle);
@@ -77,10 +93,17 @@ void CloseInput(InputHandle& handle);
 struct Replacement {
   std::string target;     // the path that Commit replaces
   std::string temporary;  // the file being written, beside the target
-  NativeFile file = kNoFile;      // the temporary, open for writing
-  NativeFile lockFile = kNoFile;  // the previous target, held open for its lock
+  NativeFile fd = kNoFile;      // the temporary, open for writing
+  NativeFile lockFd = kNoFile;  // the previous target, held open for its lock
+  bool inPlace = false;   // no temporary: `held` is written over the target (fd)
+  std::string held;
+  bool createOnly = false;  // Commit makes the target only if it still is missing
 };
 SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement& replacement);
+// A replacement that creates a missing file (kFileExists when it is there):
+// Commit links the temporary to the target, leaving a file that appeared
+// meanwhile as it is.
+SystemCode BeginCreation(const std::string& path, Replacement& replacement);
 // One system write of all `length` bytes at the end of what was written.
 SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t length);
 // Flushes the temporary to disk, renames it over the target and flushes the

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/cp932.h"
+#include "platform/printable_text.h"
 
 namespace bomp::platform {
 namespace {
@@ -159,6 +160,10 @@ bool ParseAction(Words& words, InputEntry& entry, std::string& why) {
       why = "service needs the number of a window servicing (1 or more)";
       return false;
     }
+    if (entry.service > kMaxServicing) {
+      why = "the servicing " + std::string(k) + " is too large (at most " + std::to_string(kMaxServicing) + ")";
+      return false;
+    }
     verb = words.Next();
   }
   if (verb.empty()) {
@@ -254,8 +259,8 @@ bool ParseAction(Words& words, InputEntry& entry, std::string& why) {
 }  // namespace
 
 std::string InputScriptError::Message() const {
-  if (line == 0) return file + ": " + why;
-  return file + ":" + std::to_string(line) + ": " + why;
+  if (line == 0) return PrintableText(file) + ": " + PrintableText(why);
+  return PrintableText(file) + ":" + std::to_string(line) + ": " + PrintableText(why);
 }
 
 bool ParseInputScript(std::string_view text, const std::string& fileName, InputScript& script,
@@ -263,6 +268,10 @@ bool ParseInputScript(std::string_view text, const std::string& fileName, InputS
   script = InputScript{};
   script.fileName = fileName;
   error = InputScriptError{fileName, 0, {}};
+  if (text.size() > kMaxScriptBytes) {
+    error.why = "the script is too large (more than " + std::to_string(kMaxScriptBytes) + " bytes)";
+    return false;
+  }
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 byte-order mark
   std::int64_t lastTime = 0;
   std::int64_t lastService = 0;
@@ -276,6 +285,10 @@ bool ParseInputScript(std::string_view text, const std::string& fileName, InputS
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     error.line = lineNumber;
+    if (line.size() > kMaxLineBytes) {
+      error.why = "the line is too long (more than " + std::to_string(kMaxLineBytes) + " bytes)";
+      return false;
+    }
     Words words(line);
     std::string_view first = words.Next();
     if (first.empty()) continue;  // blank or comment
@@ -302,6 +315,10 @@ bool ParseInputScript(std::string_view text, const std::string& fileName, InputS
                   std::string(first) + "'";
       return false;
     }
+    if (script.entries.size() == kMaxEntries) {
+      error.why = "too many entries (more than " + std::to_string(kMaxEntries) + ")";
+      return false;
+    }
     InputEntry entry;
     entry.line = lineNumber;
     std::string_view ms = words.Next();
@@ -309,6 +326,11 @@ bool ParseInputScript(std::string_view text, const std::string& fileName, InputS
       error.why = ms.empty() ? "'at' needs a time in milliseconds"
                              : "the time '" + std::string(ms) +
                                    "' is not a whole number of milliseconds";
+      return false;
+    }
+    if (entry.timeMs > kMaxScriptTimeMs) {
+      error.why = "the time " + std::string(ms) + " is too large (at most " + std::to_string(kMaxScriptTimeMs) +
+                  " milliseconds)";
       return false;
     }
     if (entry.timeMs < lastTime) {
@@ -336,10 +358,13 @@ bool LoadInputScript(const std::string& path, InputScript& script, InputScriptEr
     error = InputScriptError{path, 0, std::string("cannot be read: ") + std::strerror(errno)};
     return false;
   }
+  // Read up to one byte past the limit: an endless file (/dev/zero) stops there.
   std::string content;
   char buffer[4096];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
+  while (content.size() <= kMaxScriptBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    content.append(buffer, n);
+  }
   int failure = std::ferror(file) ? errno : 0;
   std::fclose(file);
   if (failure) {

@@ -81,11 +81,20 @@ struct InputScript {
   std::vector<InputEntry> entries;
 };
 
+// The limits of a script: its size, the length of a line, a time or a
+// servicing number, and the number of entries.
+inline constexpr std::size_t kMaxScriptBytes = 8u << 20;
+inline constexpr std::size_t kMaxLineBytes = 64u << 10;
+inline constexpr std::int64_t kMaxScriptTimeMs = 1'000'000'000'000;  // about 31 years
+inline constexpr std::int64_t kMaxServicing = 1'000'000'000'000;
+inline constexpr std::size_t kMaxEntries = 250'000;
+
 struct InputScriptError {
   std::string file;
   int line = 0;  // 0: the file as a whole (it cannot be read)
   std::string why;
-  // "FILE:LINE: why", or "FILE: why" for line 0.
+  // "FILE:LINE: why", or "FILE: why" for line 0; bytes that a terminal
+  // would take as controls are shown escaped (\xNN).
   std::string Message() const;
 };
 

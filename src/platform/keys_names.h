@@ -1,6 +1,6 @@
-// What a key press is on a Windows keyboard: the virtual-key codes of the
-// keys the system distinguishes, their names in input scripts, and the
-// character messages a press gives. Shared by the headless backend (which
+// What a key press is on a Windows keyboard (its virtual-key codes are in
+// platform.h): the keys' names in input scripts, and the character messages
+// a press gives. Shared by the headless backend (which
 // types the keys of an input script) and the desktop backend (which
 // translates the toolkit's key events), so both deliver the same events.
 #pragma once
@@ -9,15 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace bomp::platform {
+#include "platform/platform.h"
 
-// Virtual keys of the punctuation keys (US layout).
-namespace vk {
-constexpr int OemSemicolon = 0xBA, OemPlus = 0xBB, OemComma = 0xBC, OemMinus = 0xBD;
-constexpr int OemPeriod = 0xBE, OemSlash = 0xBF, OemBackquote = 0xC0;
-constexpr int OemOpenBracket = 0xDB, OemBackslash = 0xDC, OemCloseBracket = 0xDD;
-constexpr int OemQuote = 0xDE;
-}  // namespace vk
+namespace bomp::platform {
 
 // The key that types a printable ASCII character, and whether Shift must be
 // held for it (upper-case letters and the shifted symbols of a US keyboard).

@@ -4,13 +4,15 @@
 // memory goes through the two interfaces below: a Window that shows a pixel
 // image and delivers events, and a Platform that creates the window and offers
 // the clipboard, message boxes, the beep, the clock, sleeping and the
-// per-user settings. Files and libraries, which are the same system calls for
-// every Linux backend, are in files.h and library.h beside this header.
+// per-user settings. Files, libraries and glyphs (fonts found and rasterised)
+// are in files.h, library.h and glyphs.h beside this header.
 //
 // Two backends implement these interfaces: the desktop backend (Qt 6
 // Widgets, src/platform/qt/) and the headless backend with a virtual clock
 // (src/platform/headless/). Nothing outside src/platform/ calls the operating
-// system or a toolkit directly.
+// system, a toolkit or a font library, or reads the environment; the build
+// and scripts/check_layers.sh hold the layers to this:
+//   platform < errors < data < screen < frame < game < the executable
 //
 // The contract, for every backend:
 // - One thread. Every function is called from the script's thread only, the
@@ -29,8 +31,10 @@
 // - the screen (src/screen/) owns the Window: it presents the window image,
 //   sets the scroll bars and the caret, and destroys the window;
 // - the frame takes the events (ServiceWindow polls, the key waits and the
-//   end-of-run prompt wait) and hands each one to the screen's window
-//   procedure, which gives it its meaning;
+//   end-of-run prompt wait share one wait) and gives each its meaning
+//   (frame/window_events.h): keys go into its key queue, a close ends the
+//   run, and size changes, scrolling, focus, repaints and copies are the
+//   screen's operations;
 // - everybody may use Host() for the clipboard, boxes, beep and clock.
 #pragma once
 
@@ -43,7 +47,8 @@
 
 namespace bomp::platform {
 
-// Windows-style virtual-key codes for the keys the system distinguishes.
+// Windows-style virtual-key codes for the keys the system distinguishes, the
+// one home of the key codes.
 namespace vk {
 constexpr int Back = 0x08, Tab = 0x09, Clear = 0x0C, Return = 0x0D;
 constexpr int Shift = 0x10, Control = 0x11, Menu = 0x12, Escape = 0x1B, Space = 0x20;
@@ -52,6 +57,11 @@ constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
 constexpr int Execute = 0x2B, Insert = 0x2D, Delete = 0x2E;
 constexpr int F1 = 0x70, F10 = 0x79, F12 = 0x7B;
 // Letters and digits use their upper-case ASCII codes ('A' = 0x41, '0' = 0x30).
+// The punctuation keys (US layout):
+constexpr int OemSemicolon = 0xBA, OemPlus = 0xBB, OemComma = 0xBC, OemMinus = 0xBD;
+constexpr int OemPeriod = 0xBE, OemSlash = 0xBF, OemBackquote = 0xC0;
+constexpr int OemOpenBracket = 0xDB, OemBackslash = 0xDC, OemCloseBracket = 0xDD;
+constexpr int OemQuote = 0xDE;
 }  // namespace vk
 
 enum class ScrollAction { LineBack, LineForward, PageBack, PageForward, Thumb };
@@ -73,8 +83,10 @@ struct Event {
                   // and the function keys.
                   // A key press arrives as KeyDown, then its Char events, then
                   // (when released) KeyUp; a held key repeats KeyDown + Char.
-                  // Keys pressed with Alt held are the system's and arrive
-                  // not at all.
+                  // Keys pressed with Alt held are the system's: they give
+                  // no Char, and no KeyDown except F10 (which arrives as its
+                  // KeyDown only); the desktop backend keeps Alt+Enter for
+                  // fullscreen and F12 for its screenshot itself.
     DoubleClick,  // code = mouse button (1 left, 2 right, 3 middle)
     ButtonPress,  // code = mouse button; a single press, x, y in image pixels
     Resize,       // x, y = new client width and height in image pixels;
@@ -87,13 +99,18 @@ struct Event {
                   // caller answers with SetScrollBars.
     FocusIn,
     FocusOut,
-    Expose,       // the shown image was lost: recompose and present it again
-                  // (neither backend sends it today: both repaint from the
-                  // presented image by themselves)
+    Expose,       // the window system lost what the window showed (the
+                  // desktop backend sends it on an X expose, a Windows
+                  // backend on the paint of an uncovered region): the screen
+                  // recomposes the graphics with the text layer on top and
+                  // presents the result
     Close,        // the user asked to close the window; the window stays until Destroy
     Command,      // code = context-menu command (kCommandCopyText, ...)
-    CopyRequest,  // the copy request of the system (no key sends it on the desktop)
+    CopyRequest,  // the system's copy message: a copy in the chosen format
+                  // without boxes (a Windows backend sends it; the desktop
+                  // and headless backends have no such message)
     CopyFormat,   // the private message 0x501; code = the requested format
+                  // (a Windows backend sends it, as CopyRequest)
   };
   Type type = Type::Expose;
   int code = 0;

@@ -48,6 +48,19 @@ void PutCells(WindowData& window, std::string_view piece, int count, bool holdLe
   const int column = s.cursorColumn, row = s.cursorRow;
   if (count <= 0 || row < 0 || row >= kRows || column < 0) return;
   count = std::min(count, kCellRecordColumns - column);
+  // A stored pair that the write covers only half of loses its other half
+  // too (a single-byte space), so that no orphaned byte pairs up with its
+  // new neighbour when the row is drawn again. The redraw takes it in.
+  int first = column, last = column + count - 1;
+  if (window.cells) {
+    CellRow& cells = (*window.cells)[row];
+    auto blank = [&](int c) {
+      cells.bytes[c] = ' ';
+      cells.doubleByte[c] = 0;
+    };
+    if (column > 0 && cells.doubleByte[column] == 2) blank(first = column - 1);
+    if (last + 1 < kCellRecordColumns && cells.doubleByte[last] == 1) blank(last = last + 1);
+  }
   if (window.cells) {
     CellRow& cells = (*window.cells)[row];
     auto store = [&](int i, std::uint8_t byte, std::uint8_t flag) {
@@ -79,11 +92,12 @@ void PutCells(WindowData& window, std::string_view piece, int count, bool holdLe
     }
   }
   if (s.sizeKind == kSizeMinimised) return;
-  const int x = column * s.cellWidth, y = row * s.cellHeight;
-  RestoreFromBacking(window, {x, y, x + count * s.cellWidth - 1, y + s.cellHeight - 1});
+  const int x = first * s.cellWidth, y = row * s.cellHeight;
+  RestoreFromBacking(window, {x, y, (last + 1) * s.cellWidth - 1, y + s.cellHeight - 1});
   if (!window.cells) return;
   const CellRow& cells = (*window.cells)[row];
-  std::string_view stored(reinterpret_cast<const char*>(cells.bytes.data()) + column, static_cast<std::size_t>(count));
+  std::string_view stored(reinterpret_cast<const char*>(cells.bytes.data()) + first,
+                          static_cast<std::size_t>(last - first + 1));
   DrawCellBytes(window.shown, s, x - s.horizontalScroll * s.cellWidth, y - s.verticalScroll * s.cellHeight, stored,
                 CellTextRgb(s, static_cast<std::uint8_t>(s.textColour), static_cast<std::uint8_t>(s.textAttribute)));
 }
@@ -169,11 +183,13 @@ void WritePiece(WindowData& window, std::string_view piece, bool endOfWrite) {
   AdvanceCursor(window, static_cast<int>(piece.size()));
 }
 
-// Reads the print item's bytes into the line form for the screen.
+// Reads the print item's bytes into the line form for the screen. A zero
+// byte ends the item; tabs are expanded once, from the cursor's column, also
+// when the item then moves to a new line.
 std::string FormatItem(std::string_view item, std::int32_t separator, const ScreenState& s) {
-  auto expandTabs = [&](int startColumn) {
+  item = item.substr(0, item.find('\0'));
+  auto expandTabs = [&](int column) {
     std::string out;
-    int column = startColumn;
     for (char byte : item) {
       if (byte == kTab) {
         do {
@@ -194,7 +210,6 @@ std::string FormatItem(std::string_view item, std::int32_t separator, const Scre
   if (width != 0 && column != 0 && column + static_cast<long long>(text.size()) > width) {
     out = "\r\n";
     column = 0;
-    text = expandTabs(0);
   }
   out += text;
   long long after = column + static_cast<long long>(text.size());

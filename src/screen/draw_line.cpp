@@ -194,7 +194,7 @@ void DrawLine(std::int32_t target, std::int32_t firstRelative, float x1, float y
               std::int16_t lineStyle, std::int32_t given) {
   WindowData* window = ResolveTarget(target, errors::Detail(op::kDrawLine, 1));
   if (!window) return;
-  ScreenState s = ReadState(*window);
+  const ScreenState& s = ReadState(*window);
 
   const bool colourGiven = (given & kGivenColour) != 0;
   if (colourGiven && Above15(colour)) return Raise(5, 5);
@@ -252,9 +252,9 @@ void DrawLine(std::int32_t target, std::int32_t firstRelative, float x1, float y
     }
   }
 
-  s.lastX = secondX;
-  s.lastY = secondY;
-  WriteState(*window, s);
+  // The LastPoint is all the drawing changes of the state.
+  window->state.lastX = secondX;
+  window->state.lastY = secondY;
   ReleaseSurface(*pair);
 }
 

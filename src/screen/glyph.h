@@ -19,7 +19,7 @@ struct GlyphSpan {
 struct GlyphImage {
   int width = 0;   // of the character box
   int height = 0;
-  std::vector<GlyphSpan> spans;
+  std::vector<GlyphSpan> spans;  // within the box: 0 <= y < height, 0 <= x0 < x1 <= width
 };
 
 // Largest character box side; larger requests are held to it.

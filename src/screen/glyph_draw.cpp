@@ -10,6 +10,20 @@ namespace {
 ClipRect Within(const Image& image, ClipRect clip) {
   return {std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, image.width), std::min(clip.y1, image.height)};
 }
+// A run of one colour as glyph spans are, mostly a few pixels long: in blocks
+// of four pixels, the last block overlapping the one before it, so that a
+// short run costs a store or two instead of a vector loop with its lead-in.
+void FillShortRun(Pixel* row, int count, Pixel colour) {
+  if (count < 4) {
+    for (int i = 0; i < count; ++i) row[i] = colour;
+    return;
+  }
+  for (int i = 0; i + 4 <= count; i += 4) {
+    for (int k = 0; k < 4; ++k) row[i + k] = colour;
+  }
+  for (int k = 0; k < 4; ++k) row[count - 4 + k] = colour;
+}
+
 }  // namespace
 
 void FillImageRect(Image& image, int x0, int y0, int x1, int y1, Pixel colour, ClipRect clip) {
@@ -24,12 +38,21 @@ void FillImageRect(Image& image, int x0, int y0, int x1, int y1, Pixel colour, C
 void DrawGlyph(Image& image, const GlyphImage& glyph, int x, int y, Pixel colour, ClipRect clip) {
   clip = Within(image, clip);
   if (x >= clip.x1 || y >= clip.y1 || x + glyph.width <= clip.x0 || y + glyph.height <= clip.y0) return;
+  if (x >= clip.x0 && y >= clip.y0 && x + glyph.width <= clip.x1 && y + glyph.height <= clip.y1) {
+    // The whole box inside the clip: its spans, which lie within it, need no clipping.
+    Pixel* const origin = image.row(y) + x;
+    const std::ptrdiff_t stride = image.width;
+    for (const GlyphSpan& span : glyph.spans) {
+      FillShortRun(origin + span.y * stride + span.x0, span.x1 - span.x0, colour);
+    }
+    return;
+  }
   for (const GlyphSpan& span : glyph.spans) {
     int row = y + span.y;
     if (row < clip.y0 || row >= clip.y1) continue;
     int from = std::max(x + span.x0, clip.x0);
     int to = std::min(x + span.x1, clip.x1);
-    if (from < to) std::fill(image.row(row) + from, image.row(row) + to, colour);
+    if (from < to) FillShortRun(image.row(row) + from, to - from, colour);
   }
 }
 

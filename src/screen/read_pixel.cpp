@@ -14,7 +14,7 @@ std::int16_t ReadPixelColour(std::int32_t target, std::int32_t x, std::int32_t y
     errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(op::kReadPixelColour, 4));
     return 0;
   }
-  const ScreenState s = ReadState(*window);
+  const ScreenState& s = ReadState(*window);
   const auto pair = AcquireSurface(*window, s);
   if (!pair) {
     errors::RaiseRuntimeError(errors::kOutOfMemory, errors::Detail(op::kReadPixelColour, 6));

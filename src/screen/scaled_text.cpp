@@ -101,7 +101,7 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
 
   WindowData* window = ResolveTarget(target, Detail(kCheckNoWindow));
   if (!window) return;
-  ScreenState state = ReadState(*window);
+  const ScreenState& state = ReadState(*window);
 
   if (function == kFunctionDefault) function = static_cast<std::int16_t>(state.defaultFunction);
   const bool reset = function == kFunctionReset;
@@ -186,9 +186,9 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
     }
   });
 
-  state.lastX = x;
-  state.lastY = y;
-  WriteState(*window, state);
+  // The LastPoint is all the drawing changes of the state.
+  window->state.lastX = x;
+  window->state.lastY = y;
   ReleaseSurface(*surface);
 }
 

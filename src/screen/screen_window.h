@@ -1,6 +1,6 @@
 // The main window: its creation and destruction, the target lookup and state
 // access that every screen operation starts with, painting, the caret, and
-// the window procedure that gives meaning to the platform's events.
+// what the window does on a size change, a scroll and a change of focus.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +39,9 @@ void DestroyMainWindow();
 // platform window no longer exists (firstDetail + 2), returning nullptr then.
 WindowData* ResolveTarget(std::int32_t target, std::uint32_t firstDetail);
 
-// An operation works on a copy of the state and stores it back when it has
-// changed something.
-inline ScreenState ReadState(const WindowData& window) { return window.state; }
+// An operation reads the state, or works on a copy of it and stores it back
+// when it has changed something.
+inline const ScreenState& ReadState(const WindowData& window) { return window.state; }
 inline void WriteState(WindowData& window, const ScreenState& state) { window.state = state; }
 
 // Resets one CellBuffer row to spaces of the given colour and attribute.
@@ -66,8 +66,11 @@ void RestoreFromBacking(WindowData& window, PixelBox box);
 void PresentWindow(WindowData& window);
 
 // Size change and scroll messages, and the window taking or losing the focus
-// (the caret shows only with the focus).
-void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight);
+// (the caret shows only with the focus). The outer size is the client area
+// plus the scroll bars shown; the bars follow it. 0 (or less than the client
+// area) stands for the client area.
+void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight,
+                int outerWidth = 0, int outerHeight = 0);
 void ScrollView(WindowData& window, int axis, platform::ScrollAction action, int thumbPosition);
 void TakeFocus(WindowData& window, bool focused);
 

@@ -37,8 +37,43 @@ void CombineRow(Pixel* row, int count, Pixel colour) {
   for (int i = 0; i < count; ++i) row[i] = CombineAs<Op>(row[i], colour);
 }
 
+// Every pixel of a rectangle of `height` rows of `width` pixels, `stride`
+// pixels apart, set to `colour`: each row in blocks of eight pixels as
+// FillRun, which the compiler turns into whole vector stores; on x86-64 ELF
+// systems a second build for AVX2 (one store a block) is picked at load time
+// where the processor has it.
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_ADDRESS__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void FillRect(Pixel* first, std::ptrdiff_t stride, int width, int height, Pixel colour) {
+  if (width < 8) {
+    for (int y = 0; y < height; ++y, first += stride) {
+      for (int x = 0; x < width; ++x) first[x] = colour;
+    }
+    return;
+  }
+  for (int y = 0; y < height; ++y, first += stride) {
+    for (int x = 0; x + 8 <= width; x += 8) {
+      for (int k = 0; k < 8; ++k) first[x + k] = colour;
+    }
+    for (int k = 0; k < 8; ++k) first[width - 8 + k] = colour;
+  }
+}
+
+template <RasterOp Op>
+void CombineRect(Pixel* first, std::ptrdiff_t stride, int width, int height, Pixel colour) {
+  if (width <= 0 || height <= 0) return;
+  if constexpr (Op == RasterOp::Copy) {
+    FillRect(first, stride, width, height, colour);
+  } else {
+    for (int y = 0; y < height; ++y, first += stride) CombineRow<Op>(first, width, colour);
+  }
+}
+
 // One image's part of a framed box: `clip` in surface coordinates, the image
-// pixel of surface (x, y) at (x - ox, y - oy).
+// pixel of surface (x, y) at (x - ox, y - oy). The inside is one rectangle,
+// the frame its top and bottom rows and its left and right columns between
+// them, each part clipped, so every pixel is combined once.
 template <RasterOp Op>
 void PaintFramedBoxInto(Image& image, int ox, int oy, PixelBox clip, const FramedBox& box) {
   const std::int64_t top = std::max<std::int64_t>(box.top, clip.top);
@@ -46,37 +81,32 @@ void PaintFramedBoxInto(Image& image, int ox, int oy, PixelBox clip, const Frame
   const std::int64_t left = std::max<std::int64_t>(box.left, clip.left);
   const std::int64_t right = std::min<std::int64_t>(box.right, clip.right);
   if (top > bottom || left > right) return;
-  const bool leftEdge = box.left >= clip.left, rightEdge = box.right <= clip.right;
-  const std::int64_t innerLeft = std::max(box.left + 1, left), innerRight = std::min(box.right - 1, right);
-  for (int y = static_cast<int>(top); y <= bottom; ++y) {
-    Pixel* row = image.row(y - oy);
-    if (y == box.top || y == box.bottom) {
-      if (box.drawFrame) CombineRow<Op>(row + (left - ox), static_cast<int>(right - left + 1), box.frame);
-      continue;
-    }
-    if constexpr (Op == RasterOp::Copy) {
-      // One run across the row, then the frame over its ends.
-      if (box.fillInside && box.drawFrame) {
-        FillRun(row + (left - ox), static_cast<int>(right - left + 1), box.inside);
-        if (leftEdge) row[box.left - ox] = box.frame;
-        if (rightEdge) row[box.right - ox] = box.frame;
-        continue;
-      }
-    }
-    if (box.fillInside && innerLeft <= innerRight) {
-      CombineRow<Op>(row + (innerLeft - ox), static_cast<int>(innerRight - innerLeft + 1), box.inside);
-    }
-    if (box.drawFrame) {
-      if (leftEdge) {
-        Pixel& first = row[box.left - ox];
-        first = CombineAs<Op>(first, box.frame);
-      }
-      if (rightEdge && box.right != box.left) {
-        Pixel& last = row[box.right - ox];
-        last = CombineAs<Op>(last, box.frame);
-      }
+  const std::ptrdiff_t stride = image.width;
+  auto at = [&](std::int64_t x, std::int64_t y) {
+    return image.pixels.data() + (y - oy) * stride + (x - ox);
+  };
+  // The rows strictly between the top and bottom rows, within the clip.
+  const std::int64_t innerTop = std::max(box.top + 1, top), innerBottom = std::min(box.bottom - 1, bottom);
+  const int innerRows = static_cast<int>(std::max<std::int64_t>(innerBottom - innerTop + 1, 0));
+  if (box.fillInside) {
+    const std::int64_t innerLeft = std::max(box.left + 1, left), innerRight = std::min(box.right - 1, right);
+    if (innerLeft <= innerRight && innerRows > 0) {
+      CombineRect<Op>(at(innerLeft, innerTop), stride, static_cast<int>(innerRight - innerLeft + 1),
+                      innerRows, box.inside);
     }
   }
+  if (!box.drawFrame) return;
+  const int span = static_cast<int>(right - left + 1);
+  const Pixel frame = box.frame;  // a local: the stores below cannot change it
+  if (box.top >= top) CombineRow<Op>(at(left, box.top), span, frame);
+  if (box.bottom != box.top && box.bottom <= bottom) CombineRow<Op>(at(left, box.bottom), span, frame);
+  if (innerRows == 0) return;
+  auto column = [&](std::int64_t x) {
+    Pixel* p = at(x, innerTop);
+    for (int i = 0; i < innerRows; ++i, p += stride) *p = CombineAs<Op>(*p, frame);
+  };
+  if (box.left >= clip.left) column(box.left);
+  if (box.right != box.left && box.right <= clip.right) column(box.right);
 }
 
 template <RasterOp Op>

@@ -85,15 +85,6 @@ struct CellRow {
 };
 using CellBuffer = std::array<CellRow, kRows>;
 
-// The ring of key bytes filled by the window's key messages (src/frame/keys.h
-// holds its operations).
-struct KeyQueue {
-  std::uint8_t readPosition = 0;
-  std::uint8_t writePosition = 0;
-  std::uint16_t modifiers = 0;  // bit 0 Shift, bit 1 Ctrl
-  std::array<std::uint8_t, 256> ring{};
-};
-
 // The kinds of run-time window. The main window always has both layers; a
 // window of another kind is refused by the operations that need them.
 enum class WindowKind : std::uint8_t { TextAndGraphics, TextOnly };
@@ -107,11 +98,12 @@ struct WindowData {
   Image shown;             // the window image: what the client area shows,
                            // client width x client height
   std::unique_ptr<CellBuffer> cells;  // null when it could not be made
-  KeyQueue keys;
   std::int32_t copyFormat = 1;
-  bool awaitingKeyAtEnd = false;  // set while the end-of-run prompt waits
   std::uint8_t heldLeadByte = 0;  // a Shift_JIS lead byte held back at the end of a write
   int heldColumn = -1, heldRow = -1;
+  // The client area plus the scroll bars shown, as the last size change
+  // told it (-1 before the first: the whole window rectangle).
+  int outerWidth = -1, outerHeight = -1;
   std::unique_ptr<platform::Window> window;  // the platform's window
 };
 

@@ -15,28 +15,33 @@ struct Axis {
   int cell;         // cell width or height in pixels
   int client;       // client width or height
   int full;         // width or height of the window rectangle
+  int outer;        // width or height of the client area and the bars shown
   std::int32_t* position;
 };
 
-Axis AxisOf(ScreenState& s, bool vertical) {
+Axis AxisOf(WindowData& window, bool vertical) {
+  ScreenState& s = window.state;
   if (vertical) {
-    return {s.rows, s.cellHeight, s.client.bottom - s.client.top, s.window.bottom - s.window.top,
-            &s.verticalScroll};
+    const int client = s.client.bottom - s.client.top, full = s.window.bottom - s.window.top;
+    return {s.rows, s.cellHeight, client, full,
+            window.outerHeight >= 0 ? std::max(window.outerHeight, client) : full, &s.verticalScroll};
   }
-  return {s.columns, s.cellWidth, s.client.right - s.client.left, s.window.right - s.window.left,
-          &s.horizontalScroll};
+  const int client = s.client.right - s.client.left, full = s.window.right - s.window.left;
+  return {s.columns, s.cellWidth, client, full,
+          window.outerWidth >= 0 ? std::max(window.outerWidth, client) : full, &s.horizontalScroll};
 }
 
 int Visible(const Axis& a) { return a.cell > 0 ? a.client / a.cell : a.cells; }
 int Hidden(const Axis& a) { return a.cells - Visible(a); }
 
-// The bar's range is 0 .. hidden - 1 once the window is more than one cell
-// smaller than the whole surface; otherwise 0 .. 0 and the bar is hidden.
-int RangeMax(const Axis& a) { return a.full - a.client > a.cell ? std::max(Hidden(a) - 1, 0) : 0; }
+// The bar's range is 0 .. hidden - 1 once the window's outer size is more
+// than one cell smaller than the whole surface; otherwise 0 .. 0 and the bar
+// is hidden. (The client size would count the other bar's room too.)
+int RangeMax(const Axis& a) { return a.full - a.outer > a.cell ? std::max(Hidden(a) - 1, 0) : 0; }
 
 void ApplyScrollBars(WindowData& window) {
   ScreenState& s = window.state;
-  const Axis h = AxisOf(s, false), v = AxisOf(s, true);
+  const Axis h = AxisOf(window, false), v = AxisOf(window, true);
   platform::ScrollBars bars;
   bars.horizontalMax = RangeMax(h);
   bars.horizontalPosition = s.horizontalScroll;
@@ -54,13 +59,16 @@ void TakeFocus(WindowData& window, bool focused) {
   UpdateCaret(window);
 }
 
-void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight) {
+void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight, int outerWidth,
+                int outerHeight) {
   ScreenState& s = window.state;
   s.sizeKind = sizeKind;
   if (sizeKind == kSizeMinimised) return;
   s.client = {0, 0, std::max(clientWidth, 0), std::max(clientHeight, 0)};
+  window.outerWidth = std::max(outerWidth, s.client.right);
+  window.outerHeight = std::max(outerHeight, s.client.bottom);
   for (bool vertical : {true, false}) {
-    const Axis a = AxisOf(s, vertical);
+    const Axis a = AxisOf(window, vertical);
     const int hidden = Hidden(a);
     if (*a.position >= hidden) *a.position = std::max(hidden - 1, 0);
   }
@@ -69,8 +77,7 @@ void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHei
 }
 
 void ScrollView(WindowData& window, int axis, ScrollAction action, int thumbPosition) {
-  ScreenState& s = window.state;
-  const Axis a = AxisOf(s, axis == 1);
+  const Axis a = AxisOf(window, axis == 1);
   const int position = *a.position;
   int next = position;
   switch (action) {

@@ -1,11 +1,14 @@
 // Output replaces a file whole or not at all: an abandoned or killed writer
 // leaves the previous file exactly as it was.
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -104,6 +107,112 @@ TEST_F(ReplacementTest, TheReplacementKeepsPermissionsAndFollowsLinks) {
   WriteTable(Single(1488), Single(744), Single(0));
   EXPECT_TRUE(std::filesystem::is_symlink("score"));
   EXPECT_EQ(Get("keep/real"), oldBytes_);
+}
+
+class WriterTest : public ReplacementTest {
+ protected:
+  // The table written by another user, in a child process that gives up root:
+  // 0 when it was saved, the error number when the run ended with an error.
+  static int WrittenAs(uid_t uid, gid_t gid, const std::string& directory, bool abandon);
+};
+
+int WriterTest::WrittenAs(uid_t uid, gid_t gid, const std::string& directory, bool abandon) {
+  pid_t child = fork();
+  if (child == 0) {
+    gid_t groups[] = {gid};
+    if (setgroups(1, groups) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(200);
+    if (chdir(directory.c_str()) != 0) _exit(201);
+    auto raised = RaisedBy([&] {
+      if (!abandon) return WriteTable(Single(7), Single(8), Single(9));
+      Open("score", kSequentialOutput, 1);
+      SelectOutputFile(1);
+      WriteFileItem(Single(7), true);
+      CloseAllFiles();  // as the end sequence does
+    });
+    _exit(raised ? raised->number : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 300;
+}
+
+struct Owner {
+  uid_t uid;
+  gid_t gid;
+};
+
+TEST_F(WriterTest, TheTableIsSavedWhereThePlayerMayWriteIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to write as other users";
+  // getpwnam's answer lives only until its next call.
+  const passwd* user = getpwnam("nobody");
+  const group* nogroup = getgrnam("nogroup");
+  if (!user || !nogroup) GTEST_SKIP() << "needs the user nobody";
+  const Owner root{0, 0}, player{user->pw_uid, nogroup->gr_gid};
+  user = getpwnam("daemon");
+  if (!user) GTEST_SKIP() << "needs the user daemon";
+  const Owner other{user->pw_uid, user->pw_gid}, shared{user->pw_uid, player.gid};
+  struct Case {
+    const char* what;
+    Owner directoryOwner;
+    mode_t directoryMode;
+    Owner fileOwner;
+    mode_t fileMode;
+    bool abandon;
+    int expected;  // 0 saved (or, abandoned, left as it was), else the error
+  };
+  const Case cases[] = {
+      {"the player's file in root's directory", root, 0755, player, 0644, false, 0},
+      {"another user's file in a sticky directory", root, 01777, other, 0666, false, 0},
+      {"a group-shared file", shared, 02775, shared, 0664, false, 0},
+      {"the player's file in a group-shared directory", shared, 02775, player, 0640, false, 0},
+      {"written in place, then abandoned", root, 0755, player, 0644, true, 0},
+      {"a file the player may not write", root, 01777, other, 0644, false, 75},
+  };
+  chmod(dir_.c_str(), 0755);
+  const std::string longTable = "3,2,1\r\n" + TableBytes(0, 0, 0) + TableBytes(0, 0, 0);
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string directory = dir_ + "/case" + std::to_string(++n);
+    const std::string score = directory + "/score";
+    std::filesystem::create_directory(directory);
+    Put(score, longTable);
+    ASSERT_EQ(chown(score.c_str(), c.fileOwner.uid, c.fileOwner.gid), 0);
+    ASSERT_EQ(chmod(score.c_str(), c.fileMode), 0);
+    ASSERT_EQ(chown(directory.c_str(), c.directoryOwner.uid, c.directoryOwner.gid), 0);
+    ASSERT_EQ(chmod(directory.c_str(), c.directoryMode), 0);
+
+    EXPECT_EQ(WrittenAs(player.uid, player.gid, directory, c.abandon), c.expected) << c.what;
+    const bool saved = c.expected == 0 && !c.abandon;
+    EXPECT_EQ(Get(score), saved ? TableBytes(7, 8, 9) : longTable) << c.what;
+    struct stat st{};
+    ASSERT_EQ(stat(score.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.fileOwner.uid) << c.what;
+    EXPECT_EQ(st.st_gid, c.fileOwner.gid) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, c.fileMode) << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory),
+                            std::filesystem::directory_iterator()),
+              1)
+        << c.what << ": something was left beside the file";
+  }
+}
+
+TEST_F(WriterTest, AReplacementKeepsTheOwnerAndGroupOfTheOldFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+  const passwd* nobody = getpwnam("nobody");
+  const group* nogroup = getgrnam("nogroup");
+  if (!nobody || !nogroup) GTEST_SKIP() << "needs the user nobody";
+  ASSERT_EQ(chown("score", nobody->pw_uid, nogroup->gr_gid), 0);
+  ASSERT_EQ(chmod("score", 0604), 0);
+  struct stat before{};
+  ASSERT_EQ(stat("score", &before), 0);
+  WriteTable(Single(7), Single(8), Single(9));
+  struct stat after{};
+  ASSERT_EQ(stat("score", &after), 0);
+  EXPECT_EQ(Get("score"), TableBytes(7, 8, 9));
+  EXPECT_NE(after.st_ino, before.st_ino) << "replaced by a new file, not written in place";
+  EXPECT_EQ(after.st_uid, nobody->pw_uid);
+  EXPECT_EQ(after.st_gid, nogroup->gr_gid);
+  EXPECT_EQ(after.st_mode & 07777, 0604u);
 }
 
 // A writer process is killed at many moments of writing the score file; every

@@ -236,10 +236,10 @@ TEST_F(OpenErrorsTest, AFolderThatCannotBeWritten) {
   Put("score", "1,2,3\r\n");
   chmod("score", 0666);
   chmod(dir_.c_str(), 0555);
-  // The file itself may be written, but its replacement cannot be made.
-  EXPECT_EQ(OpenedWithoutPermission("score", kSequentialOutput), (Raised{75, 0x2008}));
+  // No replacement can be made beside it, but the file itself may be written.
+  EXPECT_EQ(OpenedWithoutPermission("score", kSequentialOutput), std::nullopt);
   chmod(dir_.c_str(), 0755);
-  EXPECT_EQ(Get("score"), "1,2,3\r\n");
+  EXPECT_EQ(Get("score"), "1,2,3\r\n") << "opening alone changes nothing";
 }
 
 class FileNumberTest : public test::FileTest {};

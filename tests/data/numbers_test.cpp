@@ -96,6 +96,116 @@ TEST_F(NumbersTest, RoundingToIntegersGoesHalvesAwayFromZero) {
   EXPECT_EQ(SingleToInteger(Single(-2.5f)), -3);
 }
 
+// The rounding of the FPU: the extended sum x +- 1/2, truncated.
+long double ExtendedRounding(long double x) {
+  volatile long double sum = x > 0 ? x + 0.5L : x < 0 ? x - 0.5L : x;
+  return std::trunc(sum);
+}
+
+// The conversions as the FPU computes them: the value for one in range, or
+// the error of one outside it.
+std::optional<std::int64_t> ReferenceIndex(long double x, long double low, long double high) {
+  const long double r = ExtendedRounding(x);
+  if (!(r >= low && r <= high)) return std::nullopt;
+  return static_cast<std::int64_t>(r);
+}
+
+TEST_F(NumbersTest, RoundingTakesTheExtendedSumAtItsBoundaries) {
+  const long double e65 = std::ldexp(1.0L, -65), e64 = std::ldexp(1.0L, -64);
+  struct Case {
+    long double in;
+    std::int32_t out;
+  };
+  const Case cases[] = {
+      {0.5L - e65, 1},          // the sum 1 - 2^-65 is a tie, rounded to 1
+      {-(0.5L - e65), -1},
+      {0.5L - e64, 0},          // the sum 1 - 2^-64 is exact
+      {-(0.5L - e64), 0},
+      {0.25L, 0},
+      {0.25L - e65, 0},
+      {std::ldexp(1.0L, -16400), 0},  // a denormal
+      {1.5L - std::ldexp(1.0L, -63), 1},
+      {1.5L, 2},
+      {1.5L + std::ldexp(1.0L, -63), 2},
+      {-2.5L, -3},
+      {7.0L, 7},
+      {1e9L + 0.5L, 1000000001},
+      {2147483647.5L - std::ldexp(1.0L, -33), 2147483647},
+      {-2147483648.5L + std::ldexp(1.0L, -32), -2147483647 - 1},
+      {-(2147483648.0L - 0.5L + std::ldexp(1.0L, -33)), -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SingleToIndex(Value::FromExtended(c.in)), c.out) << static_cast<double>(c.in);
+    EXPECT_EQ(ReferenceIndex(c.in, -2147483648.0L, 2147483647.0L), c.out)
+        << "the FPU's own rounding of " << static_cast<double>(c.in);
+  }
+  EXPECT_EQ(SingleToInteger(Value::FromExtended(32767.5L - std::ldexp(1.0L, -49))), 32767);
+  EXPECT_EQ(SingleToInteger(Value::FromExtended(-32768.5L + std::ldexp(1.0L, -48))), -32768);
+  const long double outside[] = {2147483647.5L, -2147483648.5L, 4294967296.0L, 1e300L, -1e4000L,
+                                 HUGE_VALL, -HUGE_VALL};
+  for (long double x : outside) {
+    EXPECT_EQ(RaisedBy([&] { SingleToIndex(Value::FromExtended(x)); }), (Raised{6, 0xE401}))
+        << static_cast<double>(x);
+  }
+}
+
+TEST_F(NumbersTest, RoundingAgreesWithTheFpuOverManyValues) {
+  // Values of every magnitude around the ranges, near halves and wholes,
+  // from a fixed sequence of significands.
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto next = [&] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  int mismatches = 0;
+  for (int i = 0; i < 200000 && mismatches < 10; ++i) {
+    const std::uint64_t bits = next();
+    const int exponent = static_cast<int>(next() % 80) - 70 + 36;  // 2^-34 .. 2^45
+    long double x = std::ldexp(static_cast<long double>(bits | (1ull << 63)), exponent - 63 - 36);
+    switch (i % 4) {
+      case 1: x = std::nearbyint(x) + 0.5L; break;  // a half
+      case 2: x = std::nearbyint(x) + 0.5L - std::ldexp(1.0L, -static_cast<int>(bits % 70)); break;
+      case 3: x = std::nearbyint(x); break;  // a whole number
+      default: break;
+    }
+    if (bits & 1) x = -x;
+    const auto expected32 = ReferenceIndex(x, -2147483648.0L, 2147483647.0L);
+    const auto expected16 = ReferenceIndex(x, -32768.0L, 32767.0L);
+    std::int32_t index = 0;
+    std::int16_t integer = 0;
+    const auto raised32 = RaisedBy([&] { index = SingleToIndex(Value::FromExtended(x)); });
+    const auto raised16 = RaisedBy([&] { integer = SingleToInteger(Value::FromExtended(x)); });
+    const bool same = (expected32 ? !raised32 && index == *expected32 : raised32 == (Raised{6, 0xE401})) &&
+                      (expected16 ? !raised16 && integer == *expected16 : raised16 == (Raised{6, 0xE301}));
+    if (!same) {
+      ++mismatches;
+      ADD_FAILURE() << "rounding " << std::hexfloat << x << std::defaultfloat << ": got " << index
+                    << " / " << integer;
+    }
+  }
+}
+
+TEST_F(NumbersTest, VariablesConvertAsTheirValues) {
+  const float cases[] = {0.0f, -0.0f, 1.0f, -1.0f, 3.0f, 0.5f, -0.5f, 2.5f, 1e-40f, 12345.0f,
+                         12345.5f, 32767.0f, 32767.5f, -32768.0f, -32768.5f, 32768.0f, 8388608.0f,
+                         16777216.0f, 1073741824.0f, 2147483520.0f, -2147483648.0f, 2147483648.0f,
+                         1e20f, -1e20f, INFINITY, -INFINITY, NAN};
+  for (float f : cases) {
+    std::int32_t fromVariable = 0, fromValue = 0;
+    std::int16_t integerFromVariable = 0, integerFromValue = 0;
+    const auto r1 = RaisedBy([&] { fromVariable = SingleToIndex(Single(f)); });
+    const auto r2 = RaisedBy([&] { fromValue = SingleToIndex(Value(f)); });
+    const auto r3 = RaisedBy([&] { integerFromVariable = SingleToInteger(Single(f)); });
+    const auto r4 = RaisedBy([&] { integerFromValue = SingleToInteger(Value(f)); });
+    EXPECT_EQ(r1, r2) << f;
+    EXPECT_EQ(fromVariable, fromValue) << f;
+    EXPECT_EQ(r3, r4) << f;
+    EXPECT_EQ(integerFromVariable, integerFromValue) << f;
+  }
+}
+
 TEST_F(NumbersTest, ConversionsOutOfRangeRaiseTheirOwnDetail) {
   Single variable;
   variable = 2147483647;  // held as 2147483648

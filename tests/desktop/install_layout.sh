@@ -45,4 +45,20 @@ env -u XDG_DATA_HOME HOME=$work/home XDG_CONFIG_HOME=$work/config "$prefix/bin/b
 [ -f "$work/home/.local/share/bomp/score" ] || fail "no score file in ~/.local/share/bomp"
 XDG_DATA_HOME=$work/data "$prefix/bin/bomp-launch" --version | grep -q '^bomp ' || fail "the launcher does not pass the options on"
 echo "bomp-launch: the game runs in the per-user data directory"
+
+# Files named on its command line are the caller's, not the data directory's:
+# the script is read from and the recording written to where it was started.
+mkdir -p "$work/caller/sub"
+printf 'at 100 key space\nat 200 close\n' >"$work/caller/sub/play.txt"
+for form in "--record rec.txt" "--record=rec.txt"; do
+  rm -f "$work/caller/rec.txt"
+  # shellcheck disable=SC2086  # the form is two words or one on purpose
+  (cd "$work/caller" && XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config \
+    "$prefix/bin/bomp-launch" --headless --input sub/play.txt $form) >"$work/launch.log" 2>&1 ||
+    fail "bomp-launch $form with relative names failed: $(cat "$work/launch.log")"
+  grep -q '^at .*key space$\|^at .* down space$' "$work/caller/rec.txt" 2>/dev/null ||
+    fail "bomp-launch $form: the recording is not in the caller's directory: $(ls "$work/caller" "$work/data/bomp")"
+done
+[ ! -e "$work/data/bomp/rec.txt" ] || fail "the recording went to the data directory"
+echo "bomp-launch: --input and --record name files of the caller's directory"
 echo PASS

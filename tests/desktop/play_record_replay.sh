@@ -13,7 +13,7 @@ start_x
 
 game=$work/desktop
 start_bomp "$game" --record play.rec
-type_keys F12           # bomp-0001.png: the title
+take_shot "$game"      # bomp-0001.png: the title
 screen_shot() {  # what the X server shows in the client area, to FILE
   import -window "$window" "$1" 2>/dev/null || fail "import could not read the window"
 }
@@ -25,10 +25,10 @@ for wait in 3 4 5 2; do  # steer now and then, so that both bins fill
 done
 wait_log "$game" "pauses 2999" 45 || fail "the play did not end"
 sleep 0.3
-type_keys F12           # bomp-0002.png: "そこまで！"
+take_shot "$game"      # bomp-0002.png: "そこまで！"
 type_keys Return
 sleep 1
-type_keys F12           # bomp-0003.png: the results
+take_shot "$game"      # bomp-0003.png: the results
 screen_shot "$work/x-results.png"
 # The context menu's copies reach the X clipboard while the game still runs.
 copy() {  # copy MNEMONIC: the item of the menu's copy pop-up

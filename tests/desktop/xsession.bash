@@ -128,15 +128,17 @@ same_pictures() {
 
 newest_shot() { find "$1" -maxdepth 1 -name 'bomp-*.png' | sort | tail -n 1; }
 
+# bomp tells each shot on standard error once the file is complete.
+saved_shots() { grep -c '^bomp: shot saved: ' "$1/bomp.log" 2>/dev/null; }
+
 take_shot() {
   local dir=$1 count
-  count=$(find "$dir" -maxdepth 1 -name 'bomp-*.png' | wc -l)
+  count=$(saved_shots "$dir")
   type_keys F12
-  for _ in $(seq 100); do
-    [ "$(find "$dir" -maxdepth 1 -name 'bomp-*.png' | wc -l)" -gt "$count" ] && break
+  for _ in $(seq 200); do
+    [ "$(saved_shots "$dir")" -gt "$count" ] && break
     sleep 0.05
   done
-  sleep 0.1
   shot=$(newest_shot "$dir")
 }
 

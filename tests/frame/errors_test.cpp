@@ -2,7 +2,12 @@
 // prompt, the error record and the error-message library.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 
 #include "frame/error_library.h"
 #include "frame/error_record.h"
@@ -12,7 +17,6 @@
 #include "frame/statements.h"
 #include "errors/raise.h"
 #include "errors/system_error.h"
-#include "frame/texts.h"
 #include "frame/quit.h"
 #include "platform/settings.h"
 #include "screen/screen_window.h"
@@ -23,13 +27,15 @@ namespace {
 
 // "ぽにらて" in Shift_JIS, the name the script registers.
 constexpr char kName[] = "\x82\xdb\x82\xc9\x82\xe7\x82\xc4";
-// The request to press a key, without its leading line break.
-const std::string kPressAnyKey = frame::texts::kPressAnyKey + 2;
+// "任意のキーを押してください", the request to press a key, without its
+// leading line break.
+const std::string kPressAnyKey =
+    "\x94\x43\x88\xd3\x82\xcc\x83\x4c\x81\x5b\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
 
 // "NAME [n行]:エラー[e]", the report line without its leading line break.
 std::string ReportLine(int statement, int number) {
-  return std::string(kName) + " [" + std::to_string(statement) +
-         frame::texts::kErrorAfterStatement + std::to_string(number) + "]";
+  return std::string(kName) + " [" + std::to_string(statement) + "\x8d\x73]:\x83\x47\x83\x89\x81\x5b[" +
+         std::to_string(number) + "]";
 }
 
 class ErrorsTest : public FrameTest {
@@ -93,6 +99,35 @@ TEST(ErrorLibrary, GivesShiftJisTextsAndNothingForUnknownNumbers) {
   ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
                                       {{frame::kErrorTextDirectoryKey, std::string(250, 'd')}}));
   EXPECT_FALSE(frame::ErrorMessageText(5, 260));  // a path too long for the run-time
+  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+// Every error number the run-time names, every number a source raises as it
+// stands, and every number a system code maps to has its text in the library.
+TEST(ErrorLibrary, HasATextForEveryErrorTheSystemRaises) {
+  std::string dir = MakeTempDir();
+  setenv("XDG_CONFIG_DIRS", (dir + "/none").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
+                                      {{frame::kErrorTextDirectoryKey, BOMP_ERRTEXT_DIR}}));
+  std::set<int> numbers;
+  // "kBadField = 58," in the table of numbers; RaiseRuntimeError(58, ...),
+  // Raise(5, ...) and {54, 0x4E03} where a number is written out.
+  const std::regex named(R"(\bk[A-Za-z]+ = (\d+),)");
+  const std::regex raised(R"((?:RaiseRuntimeError|Raise)\(\s*(\d+)\s*,|return \{(\d+), 0x)");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(BOMP_SOURCES)) {
+    const bool table = entry.path().filename() == "error_numbers.h";
+    if (entry.path().extension() != ".cpp" && !table) continue;
+    std::ifstream in(entry.path());
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (std::sregex_iterator m(text.begin(), text.end(), table ? named : raised), end; m != end; ++m) {
+      const std::string number = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
+      if (number != "0") numbers.insert(std::stoi(number));
+    }
+  }
+  for (std::uint32_t code = 0; code < 1000; ++code) numbers.insert(errors::MapSystemError(code));
+  ASSERT_TRUE(numbers.count(16) && numbers.count(58) && numbers.count(1006)) << "the sources were not read";
+  for (int n : numbers) EXPECT_TRUE(frame::ErrorMessageText(static_cast<std::int16_t>(n), 260)) << n;
   EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 

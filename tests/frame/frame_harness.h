@@ -1,4 +1,4 @@
-// The frame's tests run the real screen (window records, window procedure,
+// The frame's tests run the real screen (window records, window operations,
 // cell text) on a small stand-in platform whose events are queued by the
 // test at the moment it wants them, and which records boxes, beeps, sleeps
 // and what the text layer held when the window went.

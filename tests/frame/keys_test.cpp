@@ -9,7 +9,6 @@
 #include "screen/screen_window.h"
 #include "frame/run_state.h"
 #include "frame/statements.h"
-#include "frame/texts.h"
 #include "frame/quit.h"
 
 namespace bomp::test {
@@ -29,12 +28,12 @@ class KeysTest : public FrameTest {
     InputChars(0, count);
     return data::TakeString();
   }
-  screen::KeyQueue& Keys() { return Main()->keys; }
+  frame::KeyQueue& Keys() { return frame::State().keys; }
 };
 
 TEST_F(KeysTest, AFullQueueDropsTheNewByteWithABeepWhereverTheReadPositionStands) {
   for (int start : {0, 1, 128, 200, 255}) {
-    screen::KeyQueue& q = Keys();
+    frame::KeyQueue& q = Keys();
     q.readPosition = q.writePosition = static_cast<std::uint8_t>(start);
     platform_.beeps = 0;
     for (int i = 0; i < 255; ++i) frame::PutKey(q, static_cast<std::uint8_t>(i % 250 + 5));
@@ -182,10 +181,11 @@ TEST_F(KeysTest, PauseBounds) {
 
 // The rows of the interrupted prompt: "中断しました NAME[n行] ", then the request.
 std::vector<std::string> InterruptedPrompt(const std::string& name, int statement) {
+  // 中断しました, 行 and 任意のキーを押してください in Shift_JIS.
   return {"",
-          std::string(frame::texts::kInterrupted + 2) + " " + name + "[" +
-              std::to_string(statement) + frame::texts::kLineUnit + "] ",
-          frame::texts::kPressAnyKey + 2};
+          std::string("\x92\x86\x92\x66\x82\xb5\x82\xdc\x82\xb5\x82\xbd") + " " + name + "[" +
+              std::to_string(statement) + "\x8d\x73] ",
+          "\x94\x43\x88\xd3\x82\xcc\x83\x4c\x81\x5b\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2"};
 }
 
 TEST_F(KeysTest, CtrlCDuringALoopIsActedOnAfterTheServicingThatDeliversIt) {

@@ -1,9 +1,14 @@
-// The meaning the frame gives to the events of the main window that are not
-// the screen's own: the close, the clicks and the key messages.
+// The meaning the frame gives to the events of the main window: the close,
+// the clicks, the key messages, and the expose the screen repaints for.
+#include <algorithm>
+
 #include "frame/frame_harness.h"
 #include "frame/keys.h"
 #include "frame/quit.h"
+#include "frame/run_state.h"
 #include "frame/window_events.h"
+#include "screen/cell_text.h"
+#include "screen/clear_screen.h"
 #include "screen/screen_window.h"
 
 namespace bomp::test {
@@ -29,9 +34,9 @@ TEST_F(WindowEventsTest, ACloseDestroysTheWindowAndPostsTheQuitNotice) {
 
 TEST_F(WindowEventsTest, ADoubleClickEndsTheWaitOfTheEndPrompt) {
   for (int button : {1, 2, 3}) {
-    Main()->awaitingKeyAtEnd = true;
+    frame::State().awaitingKeyAtEnd = true;
     frame::DispatchWindowEvent(*Main(), Simple(Event::Type::DoubleClick, button));
-    EXPECT_FALSE(Main()->awaitingKeyAtEnd) << button;
+    EXPECT_FALSE(frame::State().awaitingKeyAtEnd) << button;
   }
 }
 
@@ -45,6 +50,40 @@ TEST_F(WindowEventsTest, AClickTakesTheFocusAndFocusEventsGiveAndTakeIt) {
     frame::DispatchWindowEvent(*Main(), Simple(step.type, 1));
     EXPECT_EQ(Main()->state.hasFocus, step.focusAfter) << static_cast<int>(step.type);
   }
+}
+
+TEST_F(WindowEventsTest, OnlyALeftButtonPressTakesTheFocus) {
+  for (int button : {2, 3}) {
+    frame::DispatchWindowEvent(*Main(), Simple(Event::Type::ButtonPress, button));
+    EXPECT_EQ(Main()->state.hasFocus, 0) << button;
+  }
+  frame::DispatchWindowEvent(*Main(), Simple(Event::Type::ButtonPress, 1));
+  EXPECT_EQ(Main()->state.hasFocus, 1);
+}
+
+// The scroll bars follow the outer size the Resize event carries: the
+// vertical bar's room taken from the width brings no horizontal bar.
+TEST_F(WindowEventsTest, AResizeHandsTheOuterSizeOn) {
+  Event resize = Simple(Event::Type::Resize, 0);
+  resize.x = 624;
+  resize.y = 413;
+  resize.outerWidth = 640;
+  resize.outerHeight = 413;
+  frame::DispatchWindowEvent(*Main(), resize);
+  EXPECT_EQ(Main()->outerWidth, 640);
+  EXPECT_EQ(Main()->outerHeight, 413);
+  EXPECT_EQ(Main()->state.client.right, 624);
+}
+
+TEST_F(WindowEventsTest, AnExposeShowsTheGraphicsWithTheTextLayerOnTop) {
+  screen::WindowData& window = *Main();
+  screen::MoveTextCursor(window, 2, 1);
+  screen::WriteCellText(window, "BOMP");
+  const platform::Image composed = window.shown;
+  // What the window showed is lost (or was drawn over).
+  std::fill(window.shown.pixels.begin(), window.shown.pixels.end(), platform::MakePixel(1, 2, 3));
+  frame::DispatchWindowEvent(window, Simple(Event::Type::Expose));
+  EXPECT_TRUE(window.shown.pixels == composed.pixels);
 }
 
 TEST_F(WindowEventsTest, CharactersGoIntoTheKeyQueueInOrder) {

@@ -45,10 +45,7 @@ RunResult GameRun::Run(const std::string& input, void (*script)()) {
   platform::HeadlessPlatform host(std::move(parsed));
 
   // A fresh process as far as the run-time's state goes.
-  frame::ResetRunState();
-  frame::ResetErrorStateForTests();
-  data::ClearStringStack();
-  data::CloseAllFiles();
+  frame::ResetRunTimeForTests();
   data::SetRandomStateForTests(204);
 
   RunResult result;

@@ -118,4 +118,34 @@ TEST_F(HeadlessGame, AnExistingScoreFileIsReadAndKept) {
   EXPECT_EQ(score, want + "\x1a");
 }
 
+// Not every key leaves the title: the function keys and Shift or Ctrl alone
+// leave it waiting (as the README says).
+TEST_F(HeadlessGame, FunctionKeysAndModifiersDoNotStartAPlay) {
+  const struct {
+    const char* entries;  // at 1000
+    bool starts;
+  } cases[] = {
+      {"at 1000 key f1\nat 1000 key f10\nat 1000 key f12\n", false},
+      {"at 1000 down shift\nat 1000 up shift\nat 1000 down ctrl\nat 1000 up ctrl\n", false},
+      {"at 1000 key a\n", true},
+      {"at 1000 key enter\n", true},
+      {"at 1000 key left\n", true},
+      {"at 1000 key space\n", true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run(std::string("at 500 shot before.png\n") + c.entries + "at 2000 shot after.png\nat 2100 close\n"), 0)
+        << c.entries;
+    Picture before, after;
+    ASSERT_TRUE(LoadPng(dir_ + "/before.png", before));
+    ASSERT_TRUE(LoadPng(dir_ + "/after.png", after));
+    EXPECT_EQ(before.pixels != after.pixels, c.starts) << c.entries;
+  }
+  std::ifstream readme(std::string(BOMP_SOURCES) + "/../README.md");
+  std::stringstream text;
+  text << readme.rdbuf();
+  EXPECT_EQ(text.str().find("Any key starts a play"), std::string::npos) << "the README says otherwise";
+  EXPECT_NE(text.str().find("There is no pause key"), std::string::npos);
+  EXPECT_NE(text.str().find("unless a clipboard manager"), std::string::npos);
+}
+
 }  // namespace

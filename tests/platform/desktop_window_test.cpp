@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QExposeEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -32,6 +34,13 @@ Platform& Desktop() {
   static int argc = 1;
   static char name[] = "test_platform";
   static char* argv[] = {name, nullptr};
+  // A screen large enough for every zoom factor (the window fits the screen).
+  static const std::string offscreen =
+      "offscreen:configfile=" + (std::filesystem::path(__FILE__).parent_path() / "large_screen.json").string();
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  if (!QApplication::instance() && qpa && std::string(qpa) == "offscreen") {
+    setenv("QT_QPA_PLATFORM", offscreen.c_str(), 1);
+  }
   // Made once and never destroyed: a QApplication must not be destroyed
   // among the static objects at exit, after Qt's own.
   static Platform* platform = MakeDesktopPlatform(argc, argv).release();
@@ -154,6 +163,16 @@ TEST_F(DesktopWindowTest, CloseRequestIsReportedAndTheWindowStays) {
   Event e;
   EXPECT_FALSE(window_->PollEvent(e));
   EXPECT_FALSE(window_->WaitEvent(e));
+}
+
+TEST_F(DesktopWindowTest, AnExposeOfTheWindowIsReported) {
+  QWindow* handle = desktop_->Widget()->windowHandle();
+  ASSERT_TRUE(handle);
+  ASSERT_TRUE(handle->isExposed());
+  QExposeEvent expose{QRegion(0, 0, 640, 432)};
+  QApplication::sendEvent(handle, &expose);
+  EXPECT_EQ(Drain(), "Expose");
+  EXPECT_EQ(Drain(), "");
 }
 
 TEST_F(DesktopWindowTest, ContextMenuHoldsTheTwoCopies) {

@@ -195,6 +195,31 @@ TEST_F(Headless, MenuCopiesSaveWhatTheCommandPutOnTheClipboard) {
   EXPECT_EQ(platform_->ClipboardImage()->width, 3);
 }
 
+TEST_F(Headless, RefusedWindowsAndClipboardAndCountedPresents) {
+  Start("");
+  const Image image(64, 48);
+  for (int n = 1; n <= 3; ++n) {
+    window_->Present(image);
+    EXPECT_EQ(platform_->PresentCount(), n);
+  }
+  platform_->RefuseClipboard(true);
+  EXPECT_FALSE(platform_->SetClipboardText("text"));
+  EXPECT_FALSE(platform_->SetClipboardImage(image));
+  EXPECT_FALSE(platform_->ClipboardText() || platform_->ClipboardImage());
+  platform_->RefuseClipboard(false);
+  EXPECT_TRUE(platform_->SetClipboardText("text"));
+  EXPECT_TRUE(platform_->SetClipboardImage(image));
+  EXPECT_EQ(platform_->ClipboardText(), "text");
+  platform_->ForgetClipboard();
+  EXPECT_FALSE(platform_->ClipboardText() || platform_->ClipboardImage());
+
+  window_->Destroy();
+  platform_->RefuseWindows(true);
+  EXPECT_EQ(platform_->CreateWindow(WindowSetup{"GAME", 64, 48}), nullptr);
+  platform_->RefuseWindows(false);
+  EXPECT_NE(platform_->CreateWindow(WindowSetup{"GAME", 64, 48}), nullptr);
+}
+
 TEST_F(Headless, NoEventsAfterDestroyAndThePictureIsKept) {
   Start("at 0 close\nat 10 key a\n");
   {

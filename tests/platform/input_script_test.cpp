@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "platform/printable_text.h"
+
 #include "support/test_support.h"
 
 namespace bomp::platform {
@@ -254,6 +256,78 @@ INSTANTIATE_TEST_SUITE_P(
                 "play.txt:1: scroll needs line-back, line-forward, page-back, page-forward or "
                 "thumb N"},
         BadLine{"at 1 scroll v thumb\n", "play.txt:1: scroll thumb needs a position in cells"}));
+
+std::string Repeated(const std::string& line, std::size_t times) {
+  std::string text;
+  text.reserve(line.size() * times);
+  for (std::size_t i = 0; i < times; ++i) text += line;
+  return text;
+}
+
+// Times and servicing numbers have a ceiling, the script's size and the
+// length of its lines too; the limits themselves are accepted.
+TEST(InputScript, LimitsOfTimesCountsSizesAndLines) {
+  const std::string longText(kMaxLineBytes - 10, 'a');  // "at 0 text " and this: the limit
+  const struct {
+    std::string text;
+    std::string message;  // empty: accepted
+  } cases[] = {
+      {"at 9223372036854775807 key space\n",
+       "play.txt:1: the time 9223372036854775807 is too large (at most 1000000000000 milliseconds)"},
+      {"at 1000000000001 close\n",
+       "play.txt:1: the time 1000000000001 is too large (at most 1000000000000 milliseconds)"},
+      {"at 1000000000000 close\n", ""},
+      {"at 0 service 9223372036854775807 close\n",
+       "play.txt:1: the servicing 9223372036854775807 is too large (at most 1000000000000)"},
+      {"at 0 service 1000000000000 close\n", ""},
+      {"at 0 text " + longText + "\r\n", ""},
+      {"at 0 close\nat 0 text " + longText + "x\n",
+       "play.txt:2: the line is too long (more than 65536 bytes)"},
+      {std::string(kMaxScriptBytes, '\n'), ""},
+      {Repeated("at 0 close\n", kMaxEntries), ""},
+      {Repeated("at 0 close\n", kMaxEntries + 1), "play.txt:250001: too many entries (more than 250000)"},
+      {std::string(kMaxScriptBytes + 1, '\n'), "play.txt: the script is too large (more than 8388608 bytes)"},
+  };
+  for (const auto& c : cases) {
+    InputScript script;
+    InputScriptError error;
+    const bool accepted = ParseInputScript(c.text, "play.txt", script, error);
+    EXPECT_EQ(accepted, c.message.empty()) << c.text.substr(0, 40);
+    if (!accepted) {
+      EXPECT_EQ(error.Message(), c.message);
+    }
+  }
+}
+
+// What reaches the terminal: control bytes, C1 controls and bytes that are
+// not UTF-8 escaped, Japanese text as it is, a zero byte not the end.
+TEST(InputScript, MessagesShowUnprintableBytesEscaped) {
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"at 1 \x1b[2Jjump\n", "play.txt:1: unknown action '\\x1b[2Jjump'"},
+      {std::string("at 1 ju\0mp\n", 11), "play.txt:1: unknown action 'ju\\x00mp'"},
+      {"at 1 \xc2\x9b" "31m\n", "play.txt:1: unknown action '\\xc2\\x9b31m'"},
+      {"at 1 \xff\xfe\n", "play.txt:1: unknown action '\\xff\\xfe'"},
+      {"at 1 \x7f\n", "play.txt:1: unknown action '\\x7f'"},
+      {"at 1 跳ぶ\n", "play.txt:1: unknown action '跳ぶ'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message);
+  InputScript script;
+  InputScriptError error;
+  EXPECT_FALSE(ParseInputScript("x\n", "a\x1b]0;b\x07.txt", script, error));
+  EXPECT_EQ(error.Message().substr(0, 19), "a\\x1b]0;b\\x07.txt:1");
+  EXPECT_EQ(PrintableText("tab\there"), "tab\\x09here");
+}
+
+// An endless file is read no further than the limit.
+TEST(InputScript, LoadStopsAtTheSizeLimit) {
+  InputScript script;
+  InputScriptError error;
+  EXPECT_FALSE(LoadInputScript("/dev/zero", script, error));
+  EXPECT_EQ(error.Message(), "/dev/zero: the script is too large (more than 8388608 bytes)");
+}
 
 TEST(InputScript, LoadNamesTheUnreadableFile) {
   InputScript script;

@@ -3,7 +3,7 @@
 # the run with its report and the number MapSystemError gives for a full disk
 # (system code 112, error 67); the exit code is 0 and the old file is
 # untouched, with nothing left beside it. Once there is room again, the next
-# run writes its table.
+# run writes its table. A first score file that finds no room leaves nothing.
 # Usage: disk_full.sh PATH-TO-BOMP TESTS-DIR
 set -u
 bomp=$(realpath "$1")
@@ -41,4 +41,16 @@ rm -rf "$work/config"
 [ -e "$work/config/bomp/runtime.ini" ] && fail "with room again: an error: $(cat "$work/config/bomp/runtime.ini")"
 is_complete_table "$full/score" || fail "with room again: the table is not complete"
 echo "full disk: exit 0, error 67 at statement $line (system code 112) recorded, score file and directory unchanged; with room again the next run wrote its table"
+
+# A missing "score" that cannot be made on the full disk: the run goes on to
+# its report, and nothing is left behind, neither a part of a file nor a
+# temporary one.
+rm -f "$full/score"
+rm -rf "$work/config"
+dd if=/dev/zero of="$full/filler" bs=4k 2>/dev/null
+(cd "$full" && XDG_CONFIG_HOME="$work/config" "$bomp" --headless --input input.txt) >"$work/out.txt" 2>&1 ||
+  fail "no room for the first score file: exit code $?"
+[ "$(ls -A "$full" | tr '\n' ' ')" = "filler input.txt " ] ||
+  fail "no room for the first score file, but left: $(ls -A "$full")"
+echo "no room for the first score file: exit 0, nothing left behind"
 echo PASS

@@ -60,10 +60,7 @@ TEST_F(KeyFlood, AThousandKeysInOneTickKeep255AndBeepForTheRest) {
   platform::InputScriptError problem;
   ASSERT_TRUE(platform::ParseInputScript(input, "flood.txt", script, problem)) << problem.Message();
   platform::HeadlessPlatform host(std::move(script));
-  frame::ResetRunState();
-  frame::ResetErrorStateForTests();
-  data::ClearStringStack();
-  data::CloseAllFiles();
+  frame::ResetRunTimeForTests();
 
   game::CallLog log;
   game::AttachCallLog(&log);

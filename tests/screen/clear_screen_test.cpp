@@ -97,7 +97,7 @@ TEST_F(ClearScreenTest, ModeFiveClearsOnlyTheGraphicsAndRepaints) {
   FilledBox(0, 0, 100, 100, 3, 5);
   FillCells('A');
   SetCursor(5, 5);
-  const int presents = host.window.presents;
+  const int presents = host.PresentCount();
   ClearScreen(0, 5);
   EXPECT_TRUE(SameImage(window->backing, Image(640, 432, kBlack)));
   // The repaint draws the text layer over the cleared graphics.
@@ -106,7 +106,7 @@ TEST_F(ClearScreenTest, ModeFiveClearsOnlyTheGraphicsAndRepaints) {
   EXPECT_TRUE(SameImage(window->shown, repainted));
   EXPECT_FALSE(RowBlank(0));
   EXPECT_EQ(window->state.cursorColumn, 5);
-  EXPECT_GT(host.window.presents, presents);
+  EXPECT_GT(host.PresentCount(), presents);
 }
 
 TEST_F(ClearScreenTest, ModesAboveFiveRaiseError5BeforeTheTargetIsLookedAt) {

@@ -46,8 +46,8 @@ TEST_F(DrawLineTest, FilledBoxCoversTheSamePixelsWhateverTheCornerOrder) {
   FilledBox(0, 320, 30, 350, 3, 5);
   EXPECT_TRUE(SameImage(window->backing, first));
   EXPECT_TRUE(SameImage(window->shown, first));
-  EXPECT_GT(host.window.presents, 0);
-  EXPECT_EQ(host.window.presented, &window->shown);
+  EXPECT_GT(host.PresentCount(), 0);
+  EXPECT_EQ(host.PresentedImage(), &window->shown);
 }
 
 TEST_F(DrawLineTest, SinglePointLineSetsExactlyThatPixel) {

@@ -35,9 +35,9 @@ TEST_F(ScreenCopyTest, TheCopiedTextOfTheGameLabelIsOneRow) {
   const std::string text = screen::CopiedText(*window->cells, 80, 24);
   EXPECT_EQ(text, std::string(36, ' ') + kLabelSjis + "\r\n");
   screen::CopyText(*window);
-  ASSERT_TRUE(host.clipboardText.has_value());
-  EXPECT_EQ(*host.clipboardText, std::string(36, ' ') + "動く向き\r\n");
-  EXPECT_TRUE(host.boxes.empty());
+  ASSERT_TRUE(host.ClipboardText().has_value());
+  EXPECT_EQ(*host.ClipboardText(), std::string(36, ' ') + "動く向き\r\n");
+  EXPECT_TRUE(host.MessageBoxes().empty());
 }
 
 TEST_F(ScreenCopyTest, RowsLoseTrailingBlanksAndBlankRowsAreLeftOut) {
@@ -55,9 +55,9 @@ TEST_F(ScreenCopyTest, TheCopiedImageIsTheBackingBitmapAtFullSize) {
   FilledBox(0, 320, 30, 350, 3, 5);
   screen::ChangeSize(*window, 0, 300, 200);
   screen::CopyTextAndGraphics(*window);
-  ASSERT_TRUE(host.clipboardImage.has_value());
-  EXPECT_TRUE(SameImage(*host.clipboardImage, window->backing));
-  EXPECT_TRUE(host.boxes.empty());
+  ASSERT_TRUE(host.ClipboardImage().has_value());
+  EXPECT_TRUE(SameImage(*host.ClipboardImage(), window->backing));
+  EXPECT_TRUE(host.MessageBoxes().empty());
 }
 
 TEST_F(ScreenCopyTest, TheCopiedImageHasTheCellTextOverTheGraphics) {
@@ -65,8 +65,8 @@ TEST_F(ScreenCopyTest, TheCopiedImageHasTheCellTextOverTheGraphics) {
   screen::MoveTextCursor(*window, 36, 13);  // cells x 288..351, y 234..251
   screen::WriteCellText(*window, kLabelSjis);
   screen::CopyTextAndGraphics(*window);
-  ASSERT_TRUE(host.clipboardImage.has_value());
-  const Image& image = *host.clipboardImage;
+  ASSERT_TRUE(host.ClipboardImage().has_value());
+  const Image& image = *host.ClipboardImage();
   int textPixels = 0;
   for (int y = 0; y < 432; ++y) {
     for (int x = 0; x < 640; ++x) {
@@ -83,25 +83,25 @@ TEST_F(ScreenCopyTest, TheCopiedImageHasTheCellTextOverTheGraphics) {
 }
 
 TEST_F(ScreenCopyTest, FailuresShowABoxAndLeaveTheClipboardAlone) {
-  host.refuseClipboard = true;
+  host.RefuseClipboard(true);
   screen::CopyText(*window);
   screen::CopyTextAndGraphics(*window);
-  host.refuseClipboard = false;
+  host.RefuseClipboard(false);
   window->cells.reset();
   screen::CopyText(*window);
   window->backing = Image();
   screen::CopyTextAndGraphics(*window);
 
-  EXPECT_FALSE(host.clipboardText.has_value());
-  EXPECT_FALSE(host.clipboardImage.has_value());
-  ASSERT_EQ(host.boxes.size(), 4u);
+  EXPECT_FALSE(host.ClipboardText().has_value());
+  EXPECT_FALSE(host.ClipboardImage().has_value());
+  ASSERT_EQ(host.MessageBoxes().size(), 4u);
   const char* texts[] = {"クリップボードをオープンできません", "クリップボードをオープンできません",
                          "システムに異常があります", "システムに異常があります"};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(host.boxes[i].title, "BOMP.EXE");
-    EXPECT_EQ(host.boxes[i].text, texts[i]);
-    EXPECT_EQ(host.boxes[i].icon, platform::BoxIcon::Error);
-    EXPECT_EQ(host.boxes[i].buttons, platform::BoxButtons::Ok);
+    EXPECT_EQ(host.MessageBoxes()[i].title, "BOMP.EXE");
+    EXPECT_EQ(host.MessageBoxes()[i].text, texts[i]);
+    EXPECT_EQ(host.MessageBoxes()[i].icon, platform::BoxIcon::Error);
+    EXPECT_EQ(host.MessageBoxes()[i].buttons, platform::BoxButtons::Ok);
   }
 }
 
@@ -119,26 +119,25 @@ TEST_F(ScreenCopyTest, TheCopyFormatMessageTakesOnlyKnownFormats) {
 TEST_F(ScreenCopyTest, TheCopyRequestCopiesInTheChosenFormatWithoutBoxes) {
   Put(0, 0, "BOMP");
   screen::CopyForRequest(*window);
-  EXPECT_EQ(host.clipboardText, "BOMP\r\n");
-  EXPECT_FALSE(host.clipboardImage.has_value());
+  EXPECT_EQ(host.ClipboardText(), "BOMP\r\n");
+  EXPECT_FALSE(host.ClipboardImage().has_value());
 
   screen::SetCopyFormat(*window, 2);
   screen::CopyForRequest(*window);
-  ASSERT_TRUE(host.clipboardImage.has_value());
-  EXPECT_EQ(host.clipboardImage->width, 640);
+  ASSERT_TRUE(host.ClipboardImage().has_value());
+  EXPECT_EQ(host.ClipboardImage()->width, 640);
 
-  host.clipboardText.reset();
-  host.clipboardImage.reset();
+  host.ForgetClipboard();
   for (int format : {0, 14}) {
     window->copyFormat = format;
     screen::CopyForRequest(*window);
   }
-  host.refuseClipboard = true;
+  host.RefuseClipboard(true);
   window->copyFormat = 1;
   screen::CopyForRequest(*window);
-  EXPECT_FALSE(host.clipboardText.has_value());
-  EXPECT_FALSE(host.clipboardImage.has_value());
-  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_FALSE(host.ClipboardText().has_value());
+  EXPECT_FALSE(host.ClipboardImage().has_value());
+  EXPECT_TRUE(host.MessageBoxes().empty());
 }
 
 }  // namespace

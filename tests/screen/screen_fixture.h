@@ -20,7 +20,7 @@
 #include "screen/screen_window.h"
 #include "support/raised.h"
 #include "support/test_support.h"
-#include "fake_platform.h"
+#include "platform/headless/headless_platform.h"
 
 namespace bomp::test {
 
@@ -37,7 +37,7 @@ constexpr Pixel kSilver = MakePixel(192, 192, 192);
 
 class ScreenTest : public ::testing::Test {
  protected:
-  FakePlatform host;
+  platform::HeadlessPlatform host{platform::InputScript{}};
   screen::WindowData* window = nullptr;
 
   void SetUp() override {

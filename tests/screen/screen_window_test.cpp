@@ -14,14 +14,14 @@ using platform::ScrollAction;
 class ScreenWindowTest : public ScreenTest {};
 
 TEST_F(ScreenWindowTest, AFreshWindowIsBlackWithoutScrollBars) {
-  EXPECT_EQ(host.window.setup.title, "BOMP");
-  EXPECT_EQ(host.window.setup.clientWidth, 640);
-  EXPECT_EQ(host.window.setup.clientHeight, 432);
+  EXPECT_EQ(host.WindowTitle(), "BOMP");
+  EXPECT_EQ(host.ClientWidth(), 640);
+  EXPECT_EQ(host.ClientHeight(), 432);
   EXPECT_TRUE(SameImage(window->shown, Image(640, 432, kBlack)));
   EXPECT_TRUE(SameImage(window->backing, Image(640, 432, kBlack)));
-  EXPECT_EQ(host.window.presented, &window->shown);
-  EXPECT_EQ(host.window.bars.horizontalMax, 0);
-  EXPECT_EQ(host.window.bars.verticalMax, 0);
+  EXPECT_EQ(host.PresentedImage(), &window->shown);
+  EXPECT_EQ(host.ShownScrollBars().horizontalMax, 0);
+  EXPECT_EQ(host.ShownScrollBars().verticalMax, 0);
 
   const auto& s = window->state;
   EXPECT_EQ(s.client.right, 640);
@@ -46,8 +46,8 @@ TEST_F(ScreenWindowTest, AFreshWindowIsBlackWithoutScrollBars) {
 }
 
 TEST(ScreenWindowCreation, AWindowThePlatformCannotMakeIsAFailureCode) {
-  FakePlatform host;
-  host.refuseWindow = true;
+  platform::HeadlessPlatform host{platform::InputScript{}};
+  host.RefuseWindows(true);
   platform::SetHost(&host);
   EXPECT_EQ(screen::CreateMainWindow("BOMP"), screen::kWindowNotCreated);
   EXPECT_EQ(screen::MainWindow(), nullptr);
@@ -57,7 +57,7 @@ TEST(ScreenWindowCreation, AWindowThePlatformCannotMakeIsAFailureCode) {
 TEST_F(ScreenWindowTest, DestroyingTheWindowLeavesLaterOperationsNoneToFind) {
   screen::DestroyMainWindow();
   EXPECT_EQ(screen::MainWindow(), nullptr);
-  EXPECT_TRUE(host.window.destroyed);
+  EXPECT_FALSE(host.WindowExists());
   const auto outcome = RaiseInChild([] { Line(0, 0, 10, 10, 15); });
   EXPECT_EQ(outcome.number, 1000);
   EXPECT_EQ(outcome.detail, 0x3901u);
@@ -116,12 +116,38 @@ TEST_F(ScreenWindowTest, SizeChangesSetScrollRangesInCells) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     screen::ChangeSize(*window, 0, c.width, c.height);
-    EXPECT_EQ(host.window.bars.horizontalMax, c.horizontalMax);
-    EXPECT_EQ(host.window.bars.verticalMax, c.verticalMax);
+    EXPECT_EQ(host.ShownScrollBars().horizontalMax, c.horizontalMax);
+    EXPECT_EQ(host.ShownScrollBars().verticalMax, c.verticalMax);
     EXPECT_EQ(window->shown.width, c.width);
     EXPECT_EQ(window->shown.height, c.height);
     EXPECT_EQ(window->state.client.right, c.width);
     EXPECT_EQ(window->state.client.bottom, c.height);
+  }
+}
+
+// The bars follow the outer size (the client area and the bars shown): the
+// room one bar takes from the client area does not bring the other.
+TEST_F(ScreenWindowTest, ScrollBarsFollowTheOuterSize) {
+  const struct {
+    int width, height, outerWidth, outerHeight;
+    int horizontalMax, verticalMax;
+  } cases[] = {
+      {624, 413, 640, 413, 0, 1},  // the vertical bar's 16 pixels taken from the width
+      {640, 400, 640, 416, 0, 0},  // a horizontal bar's 16 pixels taken from the height
+      {624, 400, 640, 416, 0, 0},
+      {600, 300, 616, 316, 4, 7},  // both bars for a window smaller on both axes
+      {624, 413, 624, 413, 1, 1},  // no outer size larger than the client: the client counts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " in " << c.outerWidth << " x "
+                                    << c.outerHeight);
+    screen::ChangeSize(*window, 0, c.width, c.height, c.outerWidth, c.outerHeight);
+    EXPECT_EQ(host.ShownScrollBars().horizontalMax, c.horizontalMax);
+    EXPECT_EQ(host.ShownScrollBars().verticalMax, c.verticalMax);
+    screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);  // a scroll keeps the bars
+    EXPECT_EQ(host.ShownScrollBars().horizontalMax, c.horizontalMax);
+    EXPECT_EQ(host.ShownScrollBars().verticalMax, c.verticalMax);
+    screen::ScrollView(*window, 1, ScrollAction::LineBack, 0);
   }
 }
 
@@ -134,7 +160,7 @@ TEST_F(ScreenWindowTest, GrowingTheWindowPullsTheScrollPositionBack) {
   screen::ChangeSize(*window, 0, 632, 400);  // 2 rows and 1 column hidden
   EXPECT_EQ(window->state.verticalScroll, 1);
   EXPECT_EQ(window->state.horizontalScroll, 0);
-  EXPECT_EQ(host.window.bars.verticalPosition, 1);
+  EXPECT_EQ(host.ShownScrollBars().verticalPosition, 1);
   screen::ChangeSize(*window, 0, 640, 432);
   EXPECT_EQ(window->state.verticalScroll, 0);
 }
@@ -154,7 +180,7 @@ TEST_F(ScreenWindowTest, ScrollMessagesMoveByLinesPagesAndThumb) {
   for (const auto& step : steps) {
     screen::ScrollView(*window, 1, step.action, step.thumb);
     EXPECT_EQ(window->state.verticalScroll, step.position);
-    EXPECT_EQ(host.window.bars.verticalPosition, step.position);
+    EXPECT_EQ(host.ShownScrollBars().verticalPosition, step.position);
   }
 }
 
@@ -179,11 +205,11 @@ TEST_F(ScreenWindowTest, AScrolledViewShiftsTheGraphicsByACell) {
 TEST_F(ScreenWindowTest, ExposeRestoresTheGraphicsFromTheBackingBitmap) {
   FilledBox(30, 350, 0, 320, 3, 5);
   Line(0, 65, 650, 65, 15);
-  const int presents = host.window.presents;
+  const int presents = host.PresentCount();
   std::fill(window->shown.pixels.begin(), window->shown.pixels.end(), MakePixel(1, 2, 3));
   screen::Repaint(*window);
   EXPECT_TRUE(SameImage(window->shown, window->backing));
-  EXPECT_GT(host.window.presents, presents);
+  EXPECT_GT(host.PresentCount(), presents);
 }
 
 // Pixels of the window image in the band of rows y0..y1 that differ from
@@ -237,22 +263,22 @@ TEST_F(ScreenWindowTest, DrawingWhileMinimisedShowsAfterRestoring) {
 TEST_F(ScreenWindowTest, TheCaretFollowsFocusCursorAndScroll) {
   window->state.caretShown = 1;
   screen::MoveTextCursor(*window, 3, 2);
-  EXPECT_FALSE(host.window.caretShown);  // no focus yet
+  EXPECT_FALSE(host.Caret().shown);  // no focus yet
   screen::TakeFocus(*window, true);
-  EXPECT_TRUE(host.window.caretShown);
-  EXPECT_EQ(host.window.caretX, 24);
-  EXPECT_EQ(host.window.caretY, 36);
-  EXPECT_EQ(host.window.caretWidth, 2);
-  EXPECT_EQ(host.window.caretHeight, 18);
+  EXPECT_TRUE(host.Caret().shown);
+  EXPECT_EQ(host.Caret().x, 24);
+  EXPECT_EQ(host.Caret().y, 36);
+  EXPECT_EQ(host.Caret().w, 2);
+  EXPECT_EQ(host.Caret().h, 18);
   screen::ChangeSize(*window, 0, 640, 300);
   screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);
-  EXPECT_EQ(host.window.caretY, 18);
+  EXPECT_EQ(host.Caret().y, 18);
   screen::TakeFocus(*window, false);
-  EXPECT_FALSE(host.window.caretShown);
+  EXPECT_FALSE(host.Caret().shown);
   EXPECT_EQ(window->state.hasFocus, 0);
   screen::TakeFocus(*window, true);
   EXPECT_EQ(window->state.hasFocus, 1);
-  EXPECT_TRUE(host.window.caretShown);
+  EXPECT_TRUE(host.Caret().shown);
 }
 
 }  // namespace

@@ -214,6 +214,32 @@ TEST_F(CellTextTest, TabsGoToTheNextMultipleOfEight) {
   ExpectCursor(25, 1);
 }
 
+// Tabs are expanded once, from the cursor's column, also when the item then
+// goes to the next line; a zero byte ends the item.
+TEST_F(CellTextTest, PrintItemsExpandTabsOnceAndEndAtAZeroByte) {
+  struct Case {
+    const char* what;
+    int column;
+    std::string item;
+    int row;
+    std::string expected;  // the row from column 0 on
+    int endColumn;
+  };
+  const Case cases[] = {
+      {"a tab in an item that moves to the next line", 75, "A\tB", 4, "A    B", 6},
+      {"a tab in an item that fits", 2, "A\tB", 3, "  A     B", 9},
+      {"a zero byte", 0, std::string("AB\0CD", 5), 3, "AB", 2},
+      {"a zero byte before a tab", 75, std::string("A\0\tBBBBBBB", 10), 3, Blank(75) + "A", 76},
+  };
+  for (const Case& c : cases) {
+    ResetWindow(window);
+    At(c.column, 3);
+    Print(c.item, 2);
+    EXPECT_EQ(RowText(c.row, 0, static_cast<int>(c.expected.size()) + 2), c.expected + "  ") << c.what;
+    ExpectCursor(c.endColumn, c.row);
+  }
+}
+
 TEST_F(CellTextTest, CarriageReturnAndLineFeedPieces) {
   At(5, 1);
   WriteCellText(window, "ABC\rD\nE");
@@ -248,6 +274,47 @@ TEST_F(CellTextTest, HeldLeadByteAtTheLastColumnCompletesOnTheNextRow) {
   EXPECT_EQ(RowText(1, 79, 1), " ");
   EXPECT_EQ(RowText(2, 0, 2), a);
   ExpectCursor(2, 2);
+}
+
+// A write over one byte of a stored pair blanks the pair's other byte: the
+// cells, the window and a repaint from the cells agree.
+TEST_F(CellTextTest, WritingOverHalfAPairBlanksItsOtherHalf) {
+  struct Case {
+    const char* what;
+    int firstColumn;
+    std::string first;
+    int secondColumn;
+    std::string second;
+    std::string expected;  // the cells from column 10 on
+  };
+  const Case cases[] = {
+      {"over the first byte", 10, Sjis("メ") + "X", 10, "A", "A X"},
+      {"over the second byte", 10, Sjis("あ"), 11, "A", " A"},
+      {"over the halves of two pairs", 10, Sjis("あい") + "Z", 11, "AB", " AB Z"},
+      {"a pair over half of another", 10, Sjis("あい"), 11, Sjis("う"), std::string(" ").append(Sjis("う")).append(" ")},
+      {"a pair over a pair", 10, Sjis("あ") + "Z", 10, Sjis("い"), Sjis("い") + "Z"},
+  };
+  for (const Case& c : cases) {
+    ResetWindow(window);
+    At(c.firstColumn, 2);
+    WriteCellText(window, c.first);
+    At(c.secondColumn, 2);
+    WriteCellText(window, c.second);
+    EXPECT_EQ(RowText(2, 10, static_cast<int>(c.expected.size())), c.expected) << c.what;
+    // Every first byte is followed by its second, every second follows its first.
+    const CellRow& cells = (*window.cells)[2];
+    for (int column = 1; column + 1 < kColumns; ++column) {
+      if (cells.doubleByte[column] == 1) {
+        EXPECT_EQ(cells.doubleByte[column + 1], 2) << c.what << " " << column;
+      }
+      if (cells.doubleByte[column] == 2) {
+        EXPECT_EQ(cells.doubleByte[column - 1], 1) << c.what << " " << column;
+      }
+    }
+    Image repainted = window.backing;
+    DrawTextLayer(window, repainted, 0, 0);
+    EXPECT_EQ(repainted.pixels, window.shown.pixels) << c.what << ": the repaint differs from the window";
+  }
 }
 
 // Cell text goes on the window image only, over the graphics.

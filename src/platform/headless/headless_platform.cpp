@@ -12,7 +12,9 @@ class HeadlessWindow : public Window {
   ~HeadlessWindow() override { Destroy(); }
 
   void Present(const Image& image) override {
-    if (platform_) platform_->presented_ = &image;
+    if (!platform_) return;
+    platform_->presented_ = &image;
+    ++platform_->presents_;
   }
   bool PollEvent(Event& event) override { return platform_ && platform_->NextEvent(event, false); }
   bool WaitEvent(Event& event) override { return platform_ && platform_->NextEvent(event, true); }
@@ -48,7 +50,7 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform(InputScript script) {
 
 std::unique_ptr<Window> HeadlessPlatform::CreateWindow(const WindowSetup& setup) {
   SettlePendingCopy();
-  if (window_ || setup.clientWidth < 1 || setup.clientHeight < 1) return nullptr;
+  if (refuseWindows_ || window_ || setup.clientWidth < 1 || setup.clientHeight < 1) return nullptr;
   auto window = std::make_unique<HeadlessWindow>(this);
   window_ = window.get();
   title_ = setup.title;
@@ -224,12 +226,14 @@ void HeadlessPlatform::SaveCopyIfPending(InputEntry::Kind kind) {
 }
 
 bool HeadlessPlatform::SetClipboardText(const std::string& utf8) {
+  if (refuseClipboard_) return false;
   clipboardText_ = utf8;
   SaveCopyIfPending(InputEntry::Kind::CopyText);
   return true;
 }
 
 bool HeadlessPlatform::SetClipboardImage(const Image& image) {
+  if (refuseClipboard_) return false;
   clipboardImage_ = image;
   SaveCopyIfPending(InputEntry::Kind::CopyImage);
   return true;

@@ -88,6 +88,17 @@ class HeadlessPlatform : public Platform {
   std::int64_t ServiceCount() const { return services_.Count(); }
   // Shots and copies that could not be saved (each also told on stderr).
   int FailedOutputs() const { return failedOutputs_; }
+  // How often the window's image was presented.
+  int PresentCount() const { return presents_; }
+
+  // Faults a test can make: no window can be made, the clipboard takes
+  // nothing. And forgetting what the clipboard holds.
+  void RefuseWindows(bool refuse) { refuseWindows_ = refuse; }
+  void RefuseClipboard(bool refuse) { refuseClipboard_ = refuse; }
+  void ForgetClipboard() {
+    clipboardText_.reset();
+    clipboardImage_.reset();
+  }
 
  private:
   friend class HeadlessWindow;
@@ -129,6 +140,9 @@ class HeadlessPlatform : public Platform {
   std::optional<std::string> clipboardText_;
   std::optional<Image> clipboardImage_;
   int failedOutputs_ = 0;
+  int presents_ = 0;
+  bool refuseWindows_ = false;
+  bool refuseClipboard_ = false;
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform(InputScript script);

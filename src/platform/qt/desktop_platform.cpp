@@ -130,4 +130,19 @@ std::unique_ptr<Platform> MakeDesktopPlatform(int& argc, char** argv, DesktopOpt
   return std::make_unique<DesktopPlatform>(argc, argv, std::move(options));
 }
 
+int ShowFaultBox(const char* argv0, const std::string& title, const std::string& text) {
+  // Only the program name reaches Qt: the title and text are no options of its.
+  static char program[4096];
+  std::snprintf(program, sizeof program, "%s", argv0);
+  static char* argv[] = {program, nullptr};
+  static int argc = 1;
+  if (!HaveDisplay()) return 1;
+  QApplication app(argc, argv);
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), BoxText(text), QMessageBox::Ok);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return 0;
+}
+
 }  // namespace bomp::platform

@@ -20,4 +20,9 @@ struct DesktopOptions {
 // `argc` and `argv` must outlive the platform (Qt keeps them).
 std::unique_ptr<Platform> MakeDesktopPlatform(int& argc, char** argv, DesktopOptions options = {});
 
+// The box of a processor fault, in the fresh process the fault handler
+// started: error icon, OK, above every other window. Returns once OK closed
+// it: 0, or 1 when there is no display to show it on.
+int ShowFaultBox(const char* argv0, const std::string& title, const std::string& text);
+
 }  // namespace bomp::platform

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "platform/files.h"
 #include "platform/program_icon.h"
 #include "platform/qt/desktop_timing.h"
 #include "platform/qt/key_translation.h"
@@ -153,6 +154,15 @@ void FrameWidget::closeEvent(QCloseEvent* event) {
   owner_->Push(Event::Type::Close);
 }
 
+// An expose of the X window (uncovered, mapped again): what it showed is
+// lost, and the screen recomposes it.
+bool FrameWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && windowHandle() && windowHandle()->isExposed()) {
+    owner_->Push(Event::Type::Expose);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void FrameWidget::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) owner_->ReportSize();
   QWidget::changeEvent(event);
@@ -167,6 +177,19 @@ bool FrameWidget::focusNextPrevChild(bool) { return false; }
 DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions options)
     : imageSize_(setup.clientWidth, setup.clientHeight), options_(std::move(options)) {
   options_.zoom = std::clamp(options_.zoom, 1, 4);
+  // The largest factor whose client area fits the screen's available area.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QSize room = screen->availableGeometry().size();
+    int zoom = options_.zoom;
+    while (zoom > 1 && (imageSize_.width() * zoom > room.width() || imageSize_.height() * zoom > room.height())) {
+      --zoom;
+    }
+    if (zoom != options_.zoom) {
+      std::fprintf(stderr, "bomp: --zoom %d does not fit the screen (%d x %d available); showing --zoom %d\n",
+                   options_.zoom, room.width(), room.height(), zoom);
+      options_.zoom = zoom;
+    }
+  }
   frame_ = new FrameWidget(this);
   frame_->setWindowTitle(QString::fromStdString(setup.title));
   frame_->setWindowIcon(ProgramQIcon());
@@ -210,6 +233,7 @@ DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions opti
   frame_->resize(full);
   frame_->move(0, 0);
   frame_->show();
+  if (QWindow* handle = frame_->windowHandle()) handle->installEventFilter(frame_);
   frame_->activateWindow();
 }
 
@@ -493,6 +517,9 @@ std::string DesktopWindow::SaveShot() {
       std::fprintf(stderr, "bomp: %s: the shot cannot be written\n", name);
       return {};
     }
+    std::string where;
+    if (FullPath(name, where) != system_code::kNone) where = name;
+    std::fprintf(stderr, "bomp: shot saved: %s\n", where.c_str());
     if (options_.onShot) options_.onShot(name);
     return name;
   }

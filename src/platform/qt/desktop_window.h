@@ -67,6 +67,10 @@ class FrameWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   bool focusNextPrevChild(bool next) override;  // Tab is a key like the others
 
+ public:
+  // Watches the window's expose events (the widget's window handle).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   DesktopWindow* owner_;
 };

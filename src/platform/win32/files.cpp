@@ -87,6 +87,32 @@ void RemoveLeftoverTemporaries(const std::wstring& target) {
 
 }  // namespace
 
+std::string ExecutablePath(const std::string& fallback) {
+  std::wstring path(32768, L'\0');
+  DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  if (n == 0 || n >= path.size()) return fallback;
+  path.resize(n);
+  return win32::Narrow(path);
+}
+
+// One file when both names open to the same volume and file index.
+bool SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION info[2];
+  const std::string* names[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    HANDLE file = CreateFileW(win32::Widen(*names[i]).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool ok = GetFileInformationByHandle(file, &info[i]);
+    CloseHandle(file);
+    if (!ok) return false;
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+         info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
 SystemCode FullPath(std::string_view name, std::string& path) {
   if (name.empty() || name.find('\0') != std::string_view::npos) return code::kInvalidName;
   const std::wstring wide = win32::Widen(name);
@@ -114,7 +140,7 @@ SystemCode OpenInput(const std::string& path, FileLock lock, InputHandle& handle
     CloseHandle(file);
     return failure;
   }
-  handle.file = AsFile(file);
+  handle.fd = AsFile(file);
   handle.size = static_cast<std::uint64_t>(size.QuadPart);
   return code::kNone;
 }
@@ -126,7 +152,7 @@ SystemCode ReadAt(const InputHandle& handle, std::uint64_t offset, char* buffer,
   at.OffsetHigh = static_cast<DWORD>(offset >> 32);
   DWORD n = 0;
   got = 0;
-  if (!ReadFile(AsHandle(handle.file), buffer, static_cast<DWORD>(length), &n, &at)) {
+  if (!ReadFile(AsHandle(handle.fd), buffer, static_cast<DWORD>(length), &n, &at)) {
     if (GetLastError() == ERROR_HANDLE_EOF) return code::kNone;
     return LastError();
   }
@@ -135,11 +161,13 @@ SystemCode ReadAt(const InputHandle& handle, std::uint64_t offset, char* buffer,
 }
 
 void CloseInput(InputHandle& handle) {
-  CloseQuietly(handle.file);
+  CloseQuietly(handle.fd);
   handle.size = 0;
 }
 
-SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement& replacement) {
+namespace {
+
+SystemCode Begin(const std::string& path, FileLock lock, bool createOnly, Replacement& replacement) {
   const std::wstring target = win32::Widen(path);
 
   // An existing target must be a file this process may write; it stays open
@@ -153,33 +181,80 @@ SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement&
     CloseHandle(held);
     return code::kAccessDenied;
   }
-  NativeFile lockFile = held == INVALID_HANDLE_VALUE ? kNoFile : AsFile(held);
+  NativeFile lockFd = held == INVALID_HANDLE_VALUE ? kNoFile : AsFile(held);
+  if (createOnly && lockFd != kNoFile) {
+    CloseQuietly(lockFd);
+    return code::kFileExists;
+  }
   RemoveLeftoverTemporaries(target);
 
   HANDLE file = INVALID_HANDLE_VALUE;
   std::wstring temporary;
-  for (unsigned attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
+  bool replaceable = true;
+  for (unsigned attempt = 0; file == INVALID_HANDLE_VALUE && replaceable; ++attempt) {
     temporary = TemporaryName(target, attempt);
     file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      DWORD error = GetLastError();
-      if (error == ERROR_FILE_EXISTS && attempt <= 100) continue;
-      CloseQuietly(lockFile);
-      return error == ERROR_FILE_NOT_FOUND ? code::kPathNotFound : error;
-    }
+    if (file != INVALID_HANDLE_VALUE) break;
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS && attempt <= 100) continue;
+    SystemCode failure = error == ERROR_FILE_NOT_FOUND ? code::kPathNotFound : error;
+    // A folder where no new file can be made: an existing file is written in place.
+    if (lockFd == kNoFile || failure == code::kPathNotFound) return failure;
+    replaceable = false;
   }
   replacement.target = path;
-  replacement.temporary = win32::Narrow(temporary);
-  replacement.file = AsFile(file);
-  replacement.lockFile = lockFile;
+  replacement.createOnly = createOnly;
+  if (replaceable) {
+    replacement.temporary = win32::Narrow(temporary);
+    replacement.fd = AsFile(file);
+    replacement.lockFd = lockFd;
+  } else {
+    replacement.inPlace = true;
+    replacement.fd = lockFd;
+  }
   return code::kNone;
 }
 
+// Writes the held bytes over the start of the file, cuts it there and
+// flushes it to disk.
+SystemCode WriteInPlace(Replacement& replacement) {
+  HANDLE file = AsHandle(replacement.fd);
+  const std::string& bytes = replacement.held;
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return LastError();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD n = 0;
+    if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, nullptr)) {
+      return LastError();
+    }
+    if (n == 0) return code::kDiskFull;
+    done += n;
+  }
+  if (!SetEndOfFile(file)) return LastError();
+  if (!FlushFileBuffers(file)) return LastError();
+  return code::kNone;
+}
+
+}  // namespace
+
+SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement& replacement) {
+  return Begin(path, lock, false, replacement);
+}
+
+SystemCode BeginCreation(const std::string& path, Replacement& replacement) {
+  return Begin(path, FileLock::Exclusive, true, replacement);
+}
+
 SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t length) {
+  if (replacement.inPlace) {
+    replacement.held.append(data, length);
+    return code::kNone;
+  }
   while (length > 0) {
     DWORD n = 0;
-    if (!WriteFile(AsHandle(replacement.file), data, static_cast<DWORD>(length), &n, nullptr)) {
+    if (!WriteFile(AsHandle(replacement.fd), data, static_cast<DWORD>(length), &n, nullptr)) {
       return LastError();
     }
     if (n == 0) return code::kDiskFull;
@@ -193,20 +268,38 @@ SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t len
 // ReplaceFileW keeps the target's attributes, MoveFileExW (write-through)
 // serves where there is no target yet or the replacement cannot be made.
 SystemCode CommitReplacement(Replacement& replacement) {
+  if (replacement.inPlace) {
+    SystemCode failure = WriteInPlace(replacement);
+    CloseQuietly(replacement.fd);
+    replacement = Replacement();
+    return failure;
+  }
   SystemCode failure = code::kNone;
-  if (!FlushFileBuffers(AsHandle(replacement.file))) failure = LastError();
-  if (!CloseHandle(AsHandle(replacement.file)) && !failure) failure = LastError();
-  replacement.file = kNoFile;
-  const bool hadTarget = replacement.lockFile != kNoFile;
-  CloseQuietly(replacement.lockFile);
+  if (!FlushFileBuffers(AsHandle(replacement.fd))) failure = LastError();
+  if (!CloseHandle(AsHandle(replacement.fd)) && !failure) failure = LastError();
+  replacement.fd = kNoFile;
+  const bool hadTarget = replacement.lockFd != kNoFile;
+  CloseQuietly(replacement.lockFd);
   if (!failure) {
     const std::wstring target = win32::Widen(replacement.target);
     const std::wstring temporary = win32::Widen(replacement.temporary);
-    bool placed = hadTarget && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-    if (!placed && !MoveFileExW(temporary.c_str(), target.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      failure = LastError();
+    if (replacement.createOnly) {
+      // A creation leaves a file that appeared meanwhile as it is.
+      if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+          DeleteFileW(temporary.c_str());
+        } else {
+          failure = error;
+        }
+      }
+    } else {
+      bool placed = hadTarget && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+      if (!placed && !MoveFileExW(temporary.c_str(), target.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        failure = LastError();
+      }
     }
   }
   if (failure) {
@@ -218,9 +311,9 @@ SystemCode CommitReplacement(Replacement& replacement) {
 }
 
 void AbandonReplacement(Replacement& replacement) {
-  CloseQuietly(replacement.file);
+  CloseQuietly(replacement.fd);
   if (!replacement.temporary.empty()) DeleteFileW(win32::Widen(replacement.temporary).c_str());
-  CloseQuietly(replacement.lockFile);
+  CloseQuietly(replacement.lockFd);
   replacement = Replacement();
 }
 
