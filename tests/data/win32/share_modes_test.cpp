@@ -9,6 +9,7 @@
 
 #include "data/file_fixture.h"
 #include "data/raised.h"
+#include "platform/files.h"
 
 namespace bomp::data {
 namespace {
@@ -96,6 +97,24 @@ TEST_F(ShareModesTest, TheNextWriteRemovesTheTemporariesOfDeadWritersOnly) {
   WriteTable(Single(0), Single(0), Single(0));
   EXPECT_FALSE(std::filesystem::exists(dead));
   EXPECT_TRUE(std::filesystem::exists(other)) << "another file's temporary stays";
+}
+
+TEST_F(ShareModesTest, ACreationLeavesAFileThatIsThereOrAppearsMeanwhile) {
+  platform::Replacement creation;
+  EXPECT_EQ(platform::BeginCreation("score", creation), platform::system_code::kFileExists);
+  EXPECT_EQ(Get("score"), oldBytes_);
+
+  ASSERT_EQ(platform::BeginCreation("new", creation), platform::system_code::kNone);
+  ASSERT_EQ(platform::WriteOnce(creation, "mine", 4), platform::system_code::kNone);
+  Put("new", "theirs");  // another program made the file meanwhile
+  EXPECT_EQ(platform::CommitReplacement(creation), platform::system_code::kNone);
+  EXPECT_EQ(Get("new"), "theirs");
+  EXPECT_EQ(Others("new"), std::vector<std::string>{"score"}) << "no temporary is left";
+
+  ASSERT_EQ(platform::BeginCreation("fresh", creation), platform::system_code::kNone);
+  ASSERT_EQ(platform::WriteOnce(creation, "mine", 4), platform::system_code::kNone);
+  EXPECT_EQ(platform::CommitReplacement(creation), platform::system_code::kNone);
+  EXPECT_EQ(Get("fresh"), "mine");
 }
 
 }  // namespace
