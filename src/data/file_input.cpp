@@ -1,11 +1,11 @@
 // Reading numbers from a sequential file, one field per variable.
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <string_view>
 
+#include "data/extended.h"
 #include "data/file_table.h"
 #include "data/files.h"
 #include "data/number_text.h"
@@ -119,15 +119,15 @@ FieldError ReadNumericField(OpenFileRecord& file, char* field, std::size_t& leng
 // The number of a field; false when the field is no number that fits a single.
 bool FieldNumber(std::string_view field, float& number) {
   if (field.empty() || field.front() == '"') return false;
-  long double value;
+  ext::Extended value;
   if (int radix = RadixPrefix(field)) {
-    value = UnsignedRadixValue(field.substr(2), radix);
+    value = ext::FromDouble(UnsignedRadixValue(field.substr(2), radix));
   } else {
     auto parsed = ParseNumber(field);
     if (!parsed) return false;
-    value = parsed->value;
+    value = ext::FromLongDouble(parsed->value);
   }
-  number = static_cast<float>(value);
+  number = ext::ToFloat(value);
   return std::isfinite(number);
 }
 
@@ -166,11 +166,10 @@ void InputFromFile(std::span<Single* const> variables) {
     if (error.systemCode) return detail::RaiseSystemError(error.systemCode, error.detail);
     if (error.number) return RaiseUnreadable(*file, error.number, error.detail, fieldStart);
 
-    fenv_t saved;
-    std::feholdexcept(&saved);
+    ext::HeldFlags saved = ext::HoldFlags();
     float number = 0.0f;
     bool ok = FieldNumber(std::string_view(field.get(), length), number);
-    std::fesetenv(&saved);
+    ext::RestoreFlags(saved);
     if (!ok) return RaiseUnreadable(*file, errors::kBadField, errors::Detail(0x4E, 4), fieldStart);
     *variable = Single(number);
   }

@@ -1,9 +1,10 @@
 #include "data/number_text.h"
 
-#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+
+#include "data/extended.h"
 
 namespace bomp::data {
 namespace {
@@ -61,15 +62,6 @@ void AppendExponent(std::string& out, int exponent, NumberClass numberClass) {
   out.append(text, end);
 }
 
-// 10^n, exact up to 10^27 in extended precision.
-long double PowerOfTen(int n) {
-  static const long double kExact[] = {
-      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-      1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-      1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-  if (n < 28) return kExact[n];
-  return std::pow(10.0L, static_cast<long double>(n));
-}
 
 }  // namespace
 
@@ -169,25 +161,27 @@ std::optional<ParsedNumber> ParseNumber(std::string_view text) {
   long decimalExponent = exponent + shift + kept - 1;  // of the first significant digit
   if (decimalExponent >= kExponentLimit || decimalExponent <= -kExponentLimit) return std::nullopt;
 
-  fenv_t saved;
-  std::feholdexcept(&saved);
-  long double mantissa = 0.0L;
+  // The powers of ten are correctly rounded (exact up to 10^27).
+  ext::HeldFlags saved = ext::HoldFlags();
+  ext::Extended mantissa = ext::FromInt(0);
   if (kept <= 19) {
     std::uint64_t whole = 0;
     for (int k = 0; k < kept; ++k) whole = whole * 10 + static_cast<std::uint64_t>(significant[k] - '0');
-    mantissa = static_cast<long double>(whole);
+    mantissa = ext::FromUint64(whole);
   } else {
-    for (int k = 0; k < kept; ++k) mantissa = mantissa * 10.0L + (significant[k] - '0');
+    const ext::Extended ten = ext::FromInt(10);
+    for (int k = 0; k < kept; ++k) {
+      mantissa = ext::Add(ext::Multiply(mantissa, ten), ext::FromInt(significant[k] - '0'));
+    }
   }
   long scale = exponent + shift;
-  long double value = scale < 0 ? mantissa / PowerOfTen(static_cast<int>(-scale))
-                                : mantissa * PowerOfTen(static_cast<int>(scale));
-  bool inRange = result.numberClass == NumberClass::Single
-                     ? std::isfinite(static_cast<float>(value))
-                     : std::isfinite(static_cast<double>(value));
-  std::fesetenv(&saved);
+  ext::Extended value = scale < 0 ? ext::Divide(mantissa, ext::PowerOfTen(static_cast<int>(-scale)))
+                                  : ext::Multiply(mantissa, ext::PowerOfTen(static_cast<int>(scale)));
+  bool inRange = result.numberClass == NumberClass::Single ? std::isfinite(ext::ToFloat(value))
+                                                           : std::isfinite(ext::ToDouble(value));
+  ext::RestoreFlags(saved);
   if (!inRange) return std::nullopt;
-  result.value = negative ? -value : value;
+  result.value = ext::ToLongDouble(negative ? ext::Negate(value) : value);
   return result;
 }
 

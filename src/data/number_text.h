@@ -20,7 +20,7 @@ enum class SignStyle { BlankOrMinus, MinusOnly };
 std::string FormatNumber(double value, NumberClass numberClass, SignStyle signStyle);
 
 struct ParsedNumber {
-  long double value = 0.0L;
+  long double value = 0.0L;  // an extended value: ext::FromLongDouble takes it back exactly
   NumberClass numberClass = NumberClass::Single;
 };
 

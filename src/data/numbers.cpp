@@ -1,11 +1,10 @@
 #include "data/numbers.h"
 
 #include <bit>
-#include <cfenv>
 #include <cmath>
 #include <cstring>
 
-#include "data/float_barrier.h"
+#include "data/extended.h"
 #include "errors/raise.h"
 
 namespace bomp::data {
@@ -15,43 +14,21 @@ std::uint32_t g_randomState = 204;
 
 // The conditions that lead to an error. Inexact, underflow and denormal
 // never do, and almost every step raises inexact.
-constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-
-// The fault flags among `mask` that are set: what fetestexcept(mask) reports,
-// read inline. A call into the library for every step of the arithmetic costs
-// more than the step. The x87 status word and the SSE control and status
-// register keep these flags in the same bit positions as FE_INVALID,
-// FE_DIVBYZERO and FE_OVERFLOW; both are read, as fetestexcept reads them.
-int RaisedFlags(int mask) {
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-  static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
-                "the status words hold the flags at their FE_ bit positions");
-  unsigned short x87 = 0;
-  asm volatile("fnstsw %0" : "=am"(x87) : : "memory");
-  unsigned int flags = x87;
-#if defined(__SSE__)
-  unsigned int sse = 0;
-  asm volatile("stmxcsr %0" : "=m"(sse) : : "memory");
-  flags |= sse;
-#endif
-  return static_cast<int>(flags) & mask;
-#else
-  return std::fetestexcept(mask);
-#endif
-}
+constexpr int kFaultFlags = ext::kInvalid | ext::kDivideByZero | ext::kOverflow;
 
 // Clears the status flags. Clearing rewrites the whole floating-point
 // environment, which costs more than a whole statement of the game, so it is
 // done only when a fault flag is set; the harmless flags may stay set
 // meanwhile, since nothing reads them.
 void ClearFlags() {
-  if (RaisedFlags(kFaultFlags)) [[unlikely]] std::feclearexcept(FE_ALL_EXCEPT);
+  if (ext::TestFlags(kFaultFlags)) [[unlikely]] ext::ClearFlags();
 }
 
 // Rounds halves away from zero, in extended precision.
-long double RoundHalfAway(long double x) {
-  if (x > 0.0L) return std::trunc(x + 0.5L);
-  if (x < 0.0L) return std::trunc(x - 0.5L);
+ext::Extended RoundHalfAway(ext::Extended x) {
+  const ext::Extended zero = ext::FromInt(0), half = ext::FromFloat(0.5f);
+  if (ext::Greater(x, zero)) return ext::Trunc(ext::Add(x, half));
+  if (ext::Less(x, zero)) return ext::Trunc(ext::Subtract(x, half));
   return x;  // zero, and not-a-number, which the caller refuses
 }
 
@@ -61,7 +38,9 @@ long double RoundHalfAway(long double x) {
 // zero, denormals and normal numbers below 2^32 in magnitude; false for the
 // rest (larger numbers, infinities, not-a-number, unnormal encodings), which
 // take the FPU's way.
-bool RoundHalfAwayFromBits(long double x, std::int64_t& rounded) {
+bool RoundHalfAwayFromBits(ext::Extended x, std::int64_t& rounded) {
+  // Both extended types keep the x87's bytes: the significand, then the sign
+  // and exponent.
   std::uint64_t significand;
   std::uint16_t signAndExponent;
   const auto* bytes = reinterpret_cast<const unsigned char*>(&x);
@@ -141,15 +120,14 @@ bool RoundToRange(Value x, std::int64_t low, std::int64_t high, std::uint32_t de
                   std::int64_t& result) {
   std::int64_t rounded = 0;
   bool inRange;
-  if (RoundHalfAwayFromBits(x.Extended(), rounded)) {
+  if (RoundHalfAwayFromBits(x.Raw(), rounded)) {
     ClearFlags();
     inRange = rounded >= low && rounded <= high;
   } else {
-    long double extended = RoundHalfAway(detail::Opaque(x.Extended()));
-    detail::Settle(extended);
+    ext::Extended extended = RoundHalfAway(x.Raw());
     ClearFlags();
-    inRange = extended >= static_cast<long double>(low) && extended <= static_cast<long double>(high);
-    if (inRange) rounded = static_cast<std::int64_t>(extended);
+    inRange = ext::GreaterEqual(extended, ext::FromInt(low)) && ext::LessEqual(extended, ext::FromInt(high));
+    if (inRange) rounded = ext::ToInt64(extended);
   }
   if (!inRange) {
     errors::RaiseRuntimeError(errors::kOverflow, detail);
@@ -161,59 +139,53 @@ bool RoundToRange(Value x, std::int64_t low, std::int64_t high, std::uint32_t de
 
 template <typename Op>
 Value Step(Value a, Value b, Op op) {
-  long double result = op(detail::Opaque(a.Extended()), detail::Opaque(b.Extended()));
-  detail::Settle(result);
+  ext::Extended result = op(a.Raw(), b.Raw());
   CheckFloatResult();
-  return Value::FromExtended(result);
+  return Value::FromRaw(result);
 }
 
 }  // namespace
 
 void ResetFloatEnvironment() {
-  // The default environment of the x86-64 ABI: x87 at 64-bit precision,
-  // rounding to nearest, all exceptions masked, no flags.
-  std::fesetenv(FE_DFL_ENV);
+  ext::ResetEnvironment();
 }
 
 void CheckFloatResult() {
-  int flags = RaisedFlags(kFaultFlags);
+  int flags = ext::TestFlags(kFaultFlags);
   if (flags == 0) [[likely]] return;
-  std::feclearexcept(FE_ALL_EXCEPT);
-  if (flags & FE_INVALID) {
+  ext::ClearFlags();
+  if (flags & ext::kInvalid) {
     errors::RaiseRuntimeError(errors::kBadArgument, errors::Detail(0xE0, 1));
-  } else if (flags & FE_DIVBYZERO) {
+  } else if (flags & ext::kDivideByZero) {
     errors::RaiseRuntimeError(errors::kDivisionByZero, errors::Detail(0xE0, 2));
-  } else if (flags & FE_OVERFLOW) {
+  } else if (flags & ext::kOverflow) {
     errors::RaiseRuntimeError(errors::kOverflow, errors::Detail(0xE0, 3));
   }
 }
 
 Value operator+(Value a, Value b) {
-  return Step(a, b, [](long double l, long double r) { return l + r; });
+  return Step(a, b, ext::Add);
 }
 Value operator-(Value a, Value b) {
-  return Step(a, b, [](long double l, long double r) { return l - r; });
+  return Step(a, b, ext::Subtract);
 }
 Value operator*(Value a, Value b) {
-  return Step(a, b, [](long double l, long double r) { return l * r; });
+  return Step(a, b, ext::Multiply);
 }
 Value operator/(Value a, Value b) {
-  return Step(a, b, [](long double l, long double r) { return l / r; });
+  return Step(a, b, ext::Divide);
 }
 
 Single& Single::operator=(Value value) {
-  float narrowed = static_cast<float>(detail::Opaque(value.Extended()));
-  detail::Settle(narrowed);
-  value_ = narrowed;
+  value_ = ext::ToFloat(value.Raw());
   CheckFloatResult();
   return *this;
 }
 
 Value IntPart(Value x) {
-  long double result = std::floor(detail::Opaque(x.Extended()));
-  detail::Settle(result);
+  ext::Extended result = ext::Floor(x.Raw());
   CheckFloatResult();
-  return Value::FromExtended(result);
+  return Value::FromRaw(result);
 }
 
 std::int32_t SingleToIndex(Value x) {
@@ -245,9 +217,8 @@ std::int16_t SingleToInteger(Single x) {
 }
 
 float NarrowToSingle(Value x) {
-  float narrowed = static_cast<float>(detail::Opaque(x.Extended()));
-  detail::Settle(narrowed);
-  bool failed = RaisedFlags(FE_INVALID | FE_OVERFLOW) != 0 || std::isnan(narrowed);
+  float narrowed = ext::ToFloat(x.Raw());
+  bool failed = ext::TestFlags(ext::kInvalid | ext::kOverflow) != 0 || std::isnan(narrowed);
   ClearFlags();
   if (failed) {
     errors::RaiseRuntimeError(errors::kOverflow, errors::Detail(0xE5, 1));
@@ -259,11 +230,9 @@ float NarrowToSingle(Value x) {
 Value Rnd(Value x) {
   // The argument as a single; only its bit pattern matters. Narrowing it must
   // leave no flag behind: Rnd cannot fail.
-  fenv_t saved;
-  std::feholdexcept(&saved);
-  float single = static_cast<float>(detail::Opaque(x.Extended()));
-  detail::Settle(single);
-  std::fesetenv(&saved);
+  ext::HeldFlags saved = ext::HoldFlags();
+  float single = ext::ToFloat(x.Raw());
+  ext::RestoreFlags(saved);
 
   std::uint32_t bits = std::bit_cast<std::uint32_t>(single);
   if (bits != 0) {

@@ -29,7 +29,7 @@ std::int16_t SingleToInteger(Single x);
 // invalid value raises error 6 (0xE501) and gives 0. Drawing coordinates.
 float NarrowToSingle(Value x);
 
-constexpr Value IntegerToSingle(std::int16_t n) { return Value(static_cast<int>(n)); }
+BOMP_EXTENDED_CONSTEXPR Value IntegerToSingle(std::int16_t n) { return Value(static_cast<int>(n)); }
 
 // The random generator. Rnd(x): x > 0 the next number, x == +0 the number of
 // the current state again, x < 0 restarts from a state fixed by x. Results lie

@@ -1,12 +1,12 @@
 #include "data/strings.h"
 
 #include <array>
-#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <new>
 
+#include "data/extended.h"
 #include "data/number_text.h"
 #include "errors/raise.h"
 #include "platform/platform.h"
@@ -41,23 +41,24 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The decimal number of `text`, cut at its first blank; false when it is no
 // number or out of the range of its class.
-bool DecimalValue(std::string_view text, long double& value) {
+bool DecimalValue(std::string_view text, ext::Extended& value) {
   std::string_view number = text.substr(0, text.find(' '));
   auto parsed = ParseNumber(number);
   if (!parsed) return false;
-  long double v = parsed->value;
-  bool integral32 = v == std::trunc(v) && v >= -2147483648.0L && v <= 2147483647.0L;
+  ext::Extended v = ext::FromLongDouble(parsed->value);
+  bool integral32 = ext::Equal(v, ext::Trunc(v)) && ext::GreaterEqual(v, ext::FromInt(-2147483648LL)) &&
+                    ext::LessEqual(v, ext::FromInt(2147483647));
   if (!integral32) {
-    v = parsed->numberClass == NumberClass::Single ? static_cast<long double>(static_cast<float>(v))
-                                                   : static_cast<long double>(static_cast<double>(v));
+    v = parsed->numberClass == NumberClass::Single ? ext::FromFloat(ext::ToFloat(v))
+                                                   : ext::FromDouble(ext::ToDouble(v));
   }
   value = v;
   return true;
 }
 
 // The number a string spells; false when it is decimal and out of range.
-bool SpeltNumber(std::string_view text, long double& value) {
-  value = 0;
+bool SpeltNumber(std::string_view text, ext::Extended& value) {
+  value = ext::FromInt(0);
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return true;
   text.remove_prefix(first);
@@ -69,8 +70,9 @@ bool SpeltNumber(std::string_view text, long double& value) {
   if (decimal) return DecimalValue(text, value);
   int radix = RadixPrefix(text);
   if (radix && text.size() > 2) {
-    value = UnsignedRadixValue(text.substr(2), radix);
-    return std::isfinite(value);
+    double radixValue = UnsignedRadixValue(text.substr(2), radix);
+    value = ext::FromDouble(radixValue);
+    return std::isfinite(radixValue);
   }
   return true;
 }
@@ -164,17 +166,16 @@ void MidString(std::int32_t start, std::int32_t length) {
 
 Value ValOfString() {
   StringValue s = TakeString();
-  long double value;
-  fenv_t saved;
-  std::feholdexcept(&saved);
+  ext::Extended value;
+  ext::HeldFlags saved = ext::HoldFlags();
   bool ok = SpeltNumber(s, value);
-  std::fesetenv(&saved);
+  ext::RestoreFlags(saved);
   s = StringValue();
   if (!ok) {
     errors::RaiseRuntimeError(errors::kOverflow, errors::Detail(0x9F, 1));
     return Value(0);
   }
-  return Value::FromExtended(value);
+  return Value::FromRaw(value);
 }
 
 void StrOfSingle(Single variable) {
@@ -184,10 +185,10 @@ void StrOfSingle(Single variable) {
 void StrOfValue(Value value) {
   // Rounding to double precision must leave no fault flag for a later check:
   // a value beyond the double range is not rounded but becomes infinite.
-  long double x = value.Extended();
-  double rounded = !(std::fabs(x) > DBL_MAX) ? static_cast<double>(x)
-                   : x < 0                ? -HUGE_VAL
-                                          : HUGE_VAL;
+  ext::Extended x = value.Raw();
+  double rounded = !ext::Greater(ext::Abs(x), ext::FromDouble(DBL_MAX)) ? ext::ToDouble(x)
+                   : ext::Less(x, ext::FromInt(0))                      ? -HUGE_VAL
+                                                                        : HUGE_VAL;
   PlaceStringTemporary(FormatNumber(rounded, NumberClass::Double, SignStyle::BlankOrMinus));
 }
 

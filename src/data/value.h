@@ -27,10 +27,9 @@
 #include <cfloat>
 #include <cstdint>
 
-namespace bomp::data {
+#include "data/extended.h"
 
-static_assert(LDBL_MANT_DIG == 64,
-              "intermediate values need the x87 double-extended format (64-bit significand)");
+namespace bomp::data {
 
 class Single;
 
@@ -39,19 +38,24 @@ class Single;
 class Value {
  public:
   constexpr Value() = default;
-  constexpr Value(int integerConstant) : x_(integerConstant) {}
-  constexpr Value(float singleConstant) : x_(singleConstant) {}
+  BOMP_EXTENDED_CONSTEXPR Value(int integerConstant) : x_(ext::FromInt(integerConstant)) {}
+  BOMP_EXTENDED_CONSTEXPR Value(float singleConstant) : x_(ext::FromFloat(singleConstant)) {}
   Value(Single variable);  // NOLINT: reading a variable is implicit
 
-  static constexpr Value FromExtended(long double x) {
+  // The number in the layer's own extended type.
+  static BOMP_EXTENDED_CONSTEXPR Value FromRaw(ext::Extended x) {
     Value v;
     v.x_ = x;
     return v;
   }
-  constexpr long double Extended() const { return x_; }
+  BOMP_EXTENDED_CONSTEXPR ext::Extended Raw() const { return x_; }
+
+  // The same number as the compiler's long double, for tests and logs.
+  static BOMP_EXTENDED_CONSTEXPR Value FromExtended(long double x) { return FromRaw(ext::FromLongDouble(x)); }
+  BOMP_EXTENDED_CONSTEXPR long double Extended() const { return ext::ToLongDouble(x_); }
 
  private:
-  long double x_ = 0.0L;
+  ext::Extended x_{};
 };
 
 // A numeric variable or array element: an IEEE single, +0.0 at the start.
@@ -72,7 +76,7 @@ class Single {
 };
 static_assert(sizeof(Single) == 4, "array elements are 4-byte singles");
 
-inline Value::Value(Single variable) : x_(variable.Get()) {}
+inline Value::Value(Single variable) : x_(ext::FromFloat(variable.Get())) {}
 
 // The operators live at namespace scope (not as hidden friends) so that
 // ticksLeft - 1, with no Value among its operands, still finds them.
@@ -80,13 +84,13 @@ Value operator+(Value a, Value b);
 Value operator-(Value a, Value b);
 Value operator*(Value a, Value b);
 Value operator/(Value a, Value b);
-constexpr Value operator-(Value a) { return Value::FromExtended(-a.Extended()); }
+BOMP_EXTENDED_CONSTEXPR Value operator-(Value a) { return Value::FromRaw(ext::Negate(a.Raw())); }
 
-constexpr bool operator==(Value a, Value b) { return a.Extended() == b.Extended(); }
-constexpr bool operator<(Value a, Value b) { return a.Extended() < b.Extended(); }
-constexpr bool operator>(Value a, Value b) { return a.Extended() > b.Extended(); }
-constexpr bool operator<=(Value a, Value b) { return a.Extended() <= b.Extended(); }
-constexpr bool operator>=(Value a, Value b) { return a.Extended() >= b.Extended(); }
+BOMP_EXTENDED_CONSTEXPR bool operator==(Value a, Value b) { return ext::Equal(a.Raw(), b.Raw()); }
+BOMP_EXTENDED_CONSTEXPR bool operator<(Value a, Value b) { return ext::Less(a.Raw(), b.Raw()); }
+BOMP_EXTENDED_CONSTEXPR bool operator>(Value a, Value b) { return ext::Greater(a.Raw(), b.Raw()); }
+BOMP_EXTENDED_CONSTEXPR bool operator<=(Value a, Value b) { return ext::LessEqual(a.Raw(), b.Raw()); }
+BOMP_EXTENDED_CONSTEXPR bool operator>=(Value a, Value b) { return ext::GreaterEqual(a.Raw(), b.Raw()); }
 
 // The largest integer not greater than x, followed by CheckFloatResult (a fault
 // carried into it is reported here).

@@ -16,6 +16,9 @@ class RecordingWindow : public Window {
   }
 
   void Present(const Image& image) override { window_->Present(image); }
+  void PresentPart(const Image& image, const ImagePart& part) override {
+    window_->PresentPart(image, part);
+  }
 
   bool PollEvent(Event& event) override {
     services_.Poll();

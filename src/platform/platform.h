@@ -130,6 +130,12 @@ struct ScrollBars {
   int verticalMax = 0, verticalPosition = 0, verticalPage = 0;
 };
 
+// Columns x .. x + width - 1 and rows y .. y + height - 1 of an image.
+struct ImagePart {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
 struct WindowSetup {
   std::string title;        // UTF-8
   int clientWidth = 640;    // the client area shows exactly this many image pixels
@@ -146,6 +152,15 @@ class Window {
   // whenever it repaints, so Present itself only notes that the picture
   // changed. It never waits for the display.
   virtual void Present(const Image& image) = 0;
+
+  // As Present, when the caller knows that only `part` of the image (in
+  // client pixels, clipped to the image) changed since the image was last
+  // presented; an empty part changed nothing. A backend may then look at
+  // that part alone. The default presents the whole image.
+  virtual void PresentPart(const Image& image, const ImagePart& part) {
+    (void)part;
+    Present(image);
+  }
 
   // Takes the next waiting event without blocking; false when none is waiting.
   // Called by the frame's window servicing until it gives false. The desktop

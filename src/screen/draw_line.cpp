@@ -232,6 +232,9 @@ void DrawLine(std::int32_t target, std::int32_t firstRelative, float x1, float y
   pen.op = RasterOpFor(effective);
   SetStyle(pen, lineStyle == -1 ? s.lineStyle : lineStyle);
   const LinePoint p0{*p0x, *p0y}, p1{*p1x, *p1y};
+  // Every shape stays within the box of its two points.
+  const PixelBox drawn = ClipBox(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x),
+                                 std::max(p0.y, p1.y), pair->clip);
 
   if (shape == kShapeLine) {
     if (pen.visible) StrokeLine(*pair, p0, p1, pen);
@@ -255,7 +258,7 @@ void DrawLine(std::int32_t target, std::int32_t firstRelative, float x1, float y
   // The LastPoint is all the drawing changes of the state.
   window->state.lastX = secondX;
   window->state.lastY = secondY;
-  ReleaseSurface(*pair);
+  ReleaseSurface(*pair, drawn);
 }
 
 }  // namespace bomp::screen

@@ -161,11 +161,16 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
   // the text colour. Every other function draws the glyphs alone.
   const Pixel glyphRgb = invert ? state.backgroundRgb : textRgb;
 
+  // Unturned text stays within the boxes of its glyphs: their extent in
+  // the backing, whose clip holds the window image's.
+  const bool unturned = tenths % 3600 == 0;
+  long long drawnRight = -1, drawnBottom = -1;
   DrawIntoBoth(*surface, [&](Image& image, int offsetX, int offsetY, ClipRect clip) {
     const int ax = HoldFarOff(static_cast<long long>(px) + offsetX);
     const int ay = HoldFarOff(static_cast<long long>(py) + offsetY);
+    const bool backing = &image == surface->backing;
     int pen = 0;
-    if (tenths % 3600 == 0) {
+    if (unturned) {
       ForEachChar(buffer, [&](TextChar c) {
         if (pen > kFarOff || ax + pen >= clip.x1) return;  // the rest lies beyond the clip
         // Each image is drawn before the next is looked up (the cache may renew).
@@ -173,6 +178,10 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
         if (invert) FillImageRect(image, ax + pen, ay, ax + pen + glyph.width, ay + glyph.height, textRgb, clip);
         DrawGlyph(image, glyph, ax + pen, ay, glyphRgb, clip);
         pen += glyph.width;
+        if (backing) {
+          drawnRight = static_cast<long long>(ax) + pen - 1;
+          drawnBottom = std::max(drawnBottom, static_cast<long long>(ay) + glyph.height - 1);
+        }
       });
     } else {
       const TextTurn turn = TextTurn::Make(ax, ay, tenths);
@@ -189,7 +198,17 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
   // The LastPoint is all the drawing changes of the state.
   window->state.lastX = x;
   window->state.lastY = y;
-  ReleaseSurface(*surface);
+  if (!unturned) {
+    ReleaseSurface(*surface);
+    return;
+  }
+  auto within = [](long long v, int lo, int hi) {
+    return static_cast<int>(std::clamp<long long>(v, lo - 1LL, hi + 1LL));
+  };
+  const PixelBox& clip = surface->clip;
+  ReleaseSurface(*surface, {within(px, clip.left, clip.right), within(py, clip.top, clip.bottom),
+                            within(drawnRight, clip.left, clip.right),
+                            within(drawnBottom, clip.top, clip.bottom)});
 }
 
 }  // namespace bomp::screen

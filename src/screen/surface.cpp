@@ -160,6 +160,16 @@ void ReleaseSurface(const SurfacePair& pair) {
   if (pair.window && pair.owner->window) pair.owner->window->Present(*pair.window);
 }
 
+void ReleaseSurface(const SurfacePair& pair, PixelBox drawn) {
+  if (!pair.window || !pair.owner->window) return;
+  const PixelBox b = Intersect(drawn, pair.windowClip);
+  platform::ImagePart part;
+  if (!b.empty()) {
+    part = {b.left - pair.offsetX, b.top - pair.offsetY, b.right - b.left + 1, b.bottom - b.top + 1};
+  }
+  pair.owner->window->PresentPart(*pair.window, part);
+}
+
 void FillSpan(const SurfacePair& pair, int y, int x0, int x1, Pixel colour, RasterOp op) {
   if (x0 > x1) std::swap(x0, x1);
   FillBox(pair, {x0, y, x1, y}, colour, op);

@@ -70,6 +70,9 @@ std::optional<SurfacePair> AcquireSurface(WindowData& window, const ScreenState&
 
 // Ends drawing: the window is told that its image changed.
 void ReleaseSurface(const SurfacePair& pair);
+// Ends drawing that changed no pixel outside `drawn` (surface coordinates):
+// the window is told which part of its image that is.
+void ReleaseSurface(const SurfacePair& pair, PixelBox drawn);
 
 // Row y, columns x0..x1 inclusive (in either order), clipped.
 void FillSpan(const SurfacePair& pair, int y, int x0, int x1, Pixel colour, RasterOp op);

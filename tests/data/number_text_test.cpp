@@ -1,9 +1,9 @@
 // The text of a number and the number a text spells.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 
+#include "data/extended.h"
 #include "data/number_text.h"
 
 namespace bomp::data {
@@ -147,11 +147,11 @@ TEST(ParseNumberTest, ShortDecimalsAreCorrectlyRoundedSingles) {
 }
 
 TEST(ParseNumberTest, LeavesTheFlagsAlone) {
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ext::ClearFlags();
   ParseNumber("1D308");
   ParseNumber("0.1");
   ParseNumber("1E39");
-  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+  EXPECT_EQ(ext::TestFlags(ext::kAllFlags), 0);
 }
 
 }  // namespace

@@ -355,6 +355,68 @@ TEST(DesktopZoom, RepaintingWhatChangedShowsTheWholeImage) {
   EXPECT_EQ(screen, w.ShownPicture());
 }
 
+// The parts the caller names are repainted as they are, without looking at
+// the rest; a part of another image, or a Present, brings back the rest.
+TEST(DesktopZoom, PartsTheCallerNamesAreWhatIsRepainted) {
+  for (int zoom : {1, 2}) {
+    SCOPED_TRACE(zoom);
+    ZoomedWindow zoomed(zoom);
+    DesktopWindow& w = *zoomed.window;
+    zoomed.Drain();
+    Image image = TestPicture();
+    w.Present(image);
+    QImage screen(w.View()->size(), QImage::Format_RGB32);
+    screen.fill(Qt::gray);
+    w.View()->render(&screen, QPoint(), w.ChangedRegion());
+    ASSERT_EQ(screen, w.ShownPicture());
+
+    const struct {
+      ImagePart part;
+      QRect within;  // in image pixels: what the repaint may cover at most
+    } cases[] = {
+        {{10, 20, 30, 5}, {0, 16, 640, 16}},     // one band of rows, or two
+        {{600, 400, 100, 100}, {0, 400, 640, 32}},  // clipped to the image
+        {{-5, -5, 8, 8}, {0, 0, 640, 8}},
+    };
+    for (const auto& c : cases) {
+      for (int y = std::max(c.part.y, 0); y < std::min(c.part.y + c.part.height, 432); ++y) {
+        for (int x = std::max(c.part.x, 0); x < std::min(c.part.x + c.part.width, 640); ++x) {
+          image.at(x, y) = MakePixel(x & 255, y & 255, 99);
+        }
+      }
+      w.PresentPart(image, c.part);
+      QRegion changed = w.ChangedRegion();
+      const QRect scaledWithin(c.within.topLeft() * zoom, c.within.size() * zoom);
+      EXPECT_FALSE(changed.isEmpty());
+      EXPECT_EQ(changed - QRegion(scaledWithin), QRegion()) << c.part.x;
+      w.View()->render(&screen, changed.boundingRect().topLeft(), changed);
+      EXPECT_EQ(screen, w.ShownPicture()) << c.part.x;
+    }
+    EXPECT_TRUE(w.ChangedRegion().isEmpty());
+
+    // A change outside the part named is the caller's word against the
+    // image: the window does not look for it.
+    image.at(300, 300) = MakePixel(1, 2, 3);
+    w.PresentPart(image, {0, 0, 4, 4});
+    QRegion named = w.ChangedRegion();
+    EXPECT_FALSE(named.contains(QPoint(300, 300) * zoom));
+    w.View()->render(&screen, named.boundingRect().topLeft(), named);
+    // An empty part changes nothing; Present finds the change.
+    w.PresentPart(image, {5, 5, 0, 3});
+    EXPECT_TRUE(w.ChangedRegion().isEmpty());
+    w.Present(image);
+    QRegion found = w.ChangedRegion();
+    EXPECT_TRUE(found.contains(QPoint(300, 300) * zoom));
+    w.View()->render(&screen, found.boundingRect().topLeft(), found);
+    EXPECT_EQ(screen, w.ShownPicture());
+
+    // Another image is repainted whole, whatever the part.
+    Image other(640, 432, MakePixel(9, 9, 9));
+    w.PresentPart(other, {0, 0, 1, 1});
+    EXPECT_EQ(w.ChangedRegion(), QRegion(w.View()->rect()));
+  }
+}
+
 TEST(DesktopZoom, AltEnterTogglesFullScreenCentredOnBlack) {
   ZoomedWindow zoomed(1);
   DesktopWindow& w = *zoomed.window;

@@ -15,6 +15,13 @@ class HeadlessWindow : public Window {
     if (!platform_) return;
     platform_->presented_ = &image;
     ++platform_->presents_;
+    ++platform_->wholePresents_;
+  }
+  void PresentPart(const Image& image, const ImagePart& part) override {
+    if (!platform_) return;
+    platform_->presented_ = &image;
+    ++platform_->presents_;
+    if (platform_->watchingPresents_) platform_->presentedParts_.push_back(part);
   }
   bool PollEvent(Event& event) override { return platform_ && platform_->NextEvent(event, false); }
   bool WaitEvent(Event& event) override { return platform_ && platform_->NextEvent(event, true); }

@@ -90,6 +90,16 @@ class HeadlessPlatform : public Platform {
   int FailedOutputs() const { return failedOutputs_; }
   // How often the window's image was presented.
   int PresentCount() const { return presents_; }
+  // For tests of what the window is told: WatchPresents starts a fresh
+  // record of the presents of the whole image and of the parts named by
+  // PresentPart (a run keeps no such record, which would grow without end).
+  void WatchPresents() {
+    watchingPresents_ = true;
+    wholePresents_ = 0;
+    presentedParts_.clear();
+  }
+  int WholePresents() const { return wholePresents_; }
+  const std::vector<ImagePart>& PresentedParts() const { return presentedParts_; }
 
   // Faults a test can make: no window can be made, the clipboard takes
   // nothing. And forgetting what the clipboard holds.
@@ -141,6 +151,9 @@ class HeadlessPlatform : public Platform {
   std::optional<Image> clipboardImage_;
   int failedOutputs_ = 0;
   int presents_ = 0;
+  bool watchingPresents_ = false;
+  int wholePresents_ = 0;
+  std::vector<ImagePart> presentedParts_;
   bool refuseWindows_ = false;
   bool refuseClipboard_ = false;
 };

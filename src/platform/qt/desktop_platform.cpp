@@ -11,6 +11,7 @@
 #include "platform/qt/desktop_timing.h"
 #include "platform/qt/paced_sleep.h"
 #include "platform/qt/desktop_window.h"
+#include "platform/qt/lost_display.h"
 #include "platform/system_clock.h"
 
 namespace bomp::platform {
@@ -58,12 +59,14 @@ class DesktopPlatform : public Platform {
     auto window = std::make_unique<DesktopWindow>(
         setup, DesktopWindowOptions{options_.zoom, options_.onShot});
     window_ = window->Widget();
+    GuardLostDisplay();  // the toolkit's objects for the display exist now
     return window;
   }
 
   bool SetClipboardText(const std::string& utf8) override {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
+    InToolkitEvents events;  // taking the clipboard waits for the display
     clipboard->setText(QString::fromStdString(utf8), QClipboard::Clipboard);
     return true;
   }
@@ -76,6 +79,7 @@ class DesktopPlatform : public Platform {
     for (int y = 0; y < image.height; ++y) {
       std::memcpy(copy.scanLine(y), image.row(y), static_cast<std::size_t>(image.width) * 4);
     }
+    InToolkitEvents events;
     clipboard->setImage(copy, QClipboard::Clipboard);
     return true;
   }
@@ -90,6 +94,7 @@ class DesktopPlatform : public Platform {
     QAbstractButton* help = nullptr;
     if (buttons == BoxButtons::OkHelp) help = box.addButton(QMessageBox::Help);
     // Help asks for help and leaves the box open; only OK closes it.
+    InToolkitEvents events;
     do {
       box.exec();
     } while (help && box.clickedButton() == help);

@@ -20,12 +20,20 @@
 #include "platform/program_icon.h"
 #include "platform/qt/desktop_timing.h"
 #include "platform/qt/key_translation.h"
+#include "platform/qt/lost_display.h"
 
 namespace bomp::platform {
 namespace {
 
 // The display's pace: the window is repainted at most this often.
 constexpr int kFrameMs = 16;
+// Rows of the image per band of what changed.
+constexpr int kBand = 8;
+// Pixels more that are painted rather than a rectangle more.
+constexpr int kMergeSlack = 4096;
+// A copy of what was painted is kept for this many repaints after the last
+// Present that had to be compared.
+constexpr int kKeepPaintedRepaints = 60;
 // Polls read the display at most this often.
 constexpr qint64 kDisplayReadNs = 1000000;
 // The blink of the text caret (the original platform's default).
@@ -73,7 +81,9 @@ ImageView::ImageView(DesktopWindow* owner, QWidget* parent) : QWidget(parent), o
 
 void ImageView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  owner_->PaintView(painter, event->rect(), /*withCaret=*/true);
+  // Rectangle by rectangle: within one the toolkit copies rows as they
+  // are, where its clip to the whole region would go span by span.
+  for (const QRect& r : event->region()) owner_->PaintView(painter, r, /*withCaret=*/true);
   owner_->NotePainted(event->region());
   if (owner_->image_) NoteFirstFrame();
 }
@@ -253,6 +263,7 @@ void DesktopWindow::Destroy() {
   frame->hide();
   delete frame;
   // Let the display see the window go now, not at the next event wait.
+  InToolkitEvents events;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   queue_.clear();
 }
@@ -332,14 +343,20 @@ bool DesktopWindow::PollEvent(Event& event) {
   if (sinceDisplayRead_.isValid() && sinceDisplayRead_.nsecsElapsed() < kDisplayReadNs) {
     return false;
   }
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  RepaintWhenDue(/*waiting=*/false);
+  {
+    InToolkitEvents events;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
   sinceDisplayRead_.start();
   return TakeQueued(event);
 }
 
 bool DesktopWindow::WaitEvent(Event& event) {
   NoteWait();
+  InToolkitEvents events;
   while (frame_ && queue_.empty()) {
+    RepaintWhenDue(/*waiting=*/true);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
   return TakeQueued(event);
@@ -349,50 +366,127 @@ void DesktopWindow::Present(const Image& image) {
   if (!frame_) return;
   if (image_ != &image) repaintAll_ = true;
   image_ = &image;
+  compareAll_ = true;
   ScheduleRepaint();
 }
 
-void DesktopWindow::ScheduleRepaint() {
-  if (repaintTimer_.isActive()) return;
-  qint64 since = sinceRepaint_.elapsed();
-  if (since >= kFrameMs) {
-    UpdateChanged();
+void DesktopWindow::PresentPart(const Image& image, const ImagePart& part) {
+  if (!frame_) return;
+  if (image_ != &image) {
+    image_ = &image;
+    repaintAll_ = true;
   } else {
+    // Kept as one span of columns for each band of rows: a tick reports
+    // some thirty small boxes, and a region of them would cost more than
+    // the repaint.
+    const int x0 = std::max(part.x, 0), x1 = std::min(part.x + part.width, image.width);
+    const int y0 = std::max(part.y, 0), y1 = std::min(part.y + part.height, image.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::size_t bands = static_cast<std::size_t>((image.height + kBand - 1) / kBand);
+    if (parts_.size() != bands) parts_.assign(bands, Span{});
+    for (int band = y0 / kBand; band <= (y1 - 1) / kBand; ++band) {
+      Span& span = parts_[static_cast<std::size_t>(band)];
+      span.left = std::min(span.left, x0);
+      span.right = std::max(span.right, x1);
+    }
+    anyPart_ = true;
+  }
+  ScheduleRepaint();
+}
+
+void DesktopWindow::ScheduleRepaint() { repaintPending_ = true; }
+
+void DesktopWindow::RepaintWhenDue(bool waiting) {
+  if (!repaintPending_ || !view_) return;
+  const qint64 since = sinceRepaint_.elapsed();
+  if (since >= kFrameMs) {
+    repaintTimer_.stop();
+    UpdateChanged();
+  } else if (waiting && !repaintTimer_.isActive()) {
     repaintTimer_.start(static_cast<int>(kFrameMs - since));
   }
 }
 
 void DesktopWindow::UpdateChanged() {
   if (!view_) return;
+  repaintPending_ = false;
   sinceRepaint_.restart();
-  if (!image_ || Scale() == 1) {
-    // Unscaled, copying the whole image costs no more than finding what changed.
-    repaintAll_ = true;
+  if (!image_) {
     view_->update();
     return;
   }
-  view_->update(ChangedRegion());
+  const QRegion changed = ChangedRegion();
+  if (!changed.isEmpty()) view_->update(changed);
 }
 
 QRegion DesktopWindow::ChangedRegion() {
   if (!view_ || !image_) return QRegion();
+  // What was asked for before and not painted yet is asked for again.
+  QRegion changed = TakeChanged();
+  if (!unpainted_.isEmpty()) changed += unpainted_;
+  unpainted_ = changed;
+  return changed;
+}
+
+QRegion DesktopWindow::TakeChanged() {
   const Image& now = *image_;
-  if (painted_.width != now.width || painted_.height != now.height) {
-    painted_ = Image(now.width, now.height);
-    repaintAll_ = true;
+  const bool compare = compareAll_;
+  compareAll_ = false;
+  if (compare) {
+    repaintsWithoutCompare_ = 0;
+    if (painted_.width != now.width || painted_.height != now.height) {
+      painted_ = Image(now.width, now.height);
+      repaintAll_ = true;
+    }
+  } else if (++repaintsWithoutCompare_ == kKeepPaintedRepaints) {
+    // The caller says what changed: no copy of what was painted is kept
+    // for comparing until it presents without saying so again.
+    painted_ = Image();
+  }
+  const int scale = Scale();
+  const QPoint origin = Origin();
+  QRegion changed;
+  if (anyPart_) {
+    // The parts the caller said changed, band by band; neighbouring bands
+    // become one rectangle where that paints few pixels more, as every
+    // rectangle painted costs as much as copying some thousands of pixels.
+    anyPart_ = false;
+    QList<QRect> rects;
+    QRect open;
+    auto close = [&] {
+      if (open.isValid()) rects.append(QRect(origin + open.topLeft() * scale, open.size() * scale));
+      open = QRect();
+    };
+    for (std::size_t band = 0; band < parts_.size(); ++band) {
+      Span& span = parts_[band];
+      if (span.left >= span.right) {
+        close();
+        continue;
+      }
+      const int y0 = static_cast<int>(band) * kBand, y1 = std::min(y0 + kBand, now.height);
+      const QRect next(span.left, y0, span.right - span.left, y1 - y0);
+      span = Span{};
+      const QRect both = open.united(next);
+      if (open.isValid() && both.width() * both.height() <= open.width() * open.height() +
+                                                                next.width() * next.height() +
+                                                                kMergeSlack) {
+        open = both;
+      } else {
+        close();
+        open = next;
+      }
+    }
+    close();
+    if (!repaintAll_) changed.setRects(rects.constData(), static_cast<int>(rects.size()));
   }
   if (repaintAll_) {
     repaintAll_ = false;
     return QRegion(view_->rect());
   }
-  // Only the bands of rows that differ from what the window was last seen
-  // to show, each as wide as its changes: a tick of the game moves a few
-  // small boxes.
-  constexpr int kBand = 8;
+  if (!compare) return changed;
+  // Else also the bands of rows that differ from what the window was last
+  // seen to show, each as wide as its changes.
   const std::size_t rowBytes = static_cast<std::size_t>(now.width) * sizeof(Pixel);
-  const int scale = Scale();
-  const QPoint origin = Origin();
-  QRegion changed;
   for (int y0 = 0; y0 < now.height; y0 += kBand) {
     const int y1 = std::min(y0 + kBand, now.height);
     int left = now.width, right = -1;
@@ -415,6 +509,7 @@ QRegion DesktopWindow::ChangedRegion() {
 }
 
 void DesktopWindow::NotePainted(const QRegion& region) {
+  if (!unpainted_.isEmpty()) unpainted_ -= region;
   if (!image_ || painted_.width != image_->width || painted_.height != image_->height) return;
   const int scale = Scale();
   const QPoint origin = Origin();
@@ -477,15 +572,20 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
       int y1 = (part.bottom() - origin.y()) / scale + 1;
       QRect source(x0, y0, x1 - x0, y1 - y0);
       QRect target(origin + source.topLeft() * scale, source.size() * scale);
-      // Whole pixels, nearest neighbour: no smoothing hint is set.
+      // Whole pixels, nearest neighbour: no smoothing hint is set. The
+      // clip is wanted even where the part is of whole image pixels: a
+      // rectangle for a clip keeps the toolkit on its fast path, where the
+      // region of the paint would send it span by span.
       painter.save();
       painter.setClipRect(part);
       painter.drawImage(target, picture, source);
       painter.restore();
     }
   }
-  QRegion rest = QRegion(area) - QRegion(shown);
-  for (const QRect& r : rest) painter.fillRect(r, Qt::black);
+  if (!shown.contains(area)) {
+    QRegion rest = QRegion(area) - QRegion(shown);
+    for (const QRect& r : rest) painter.fillRect(r, Qt::black);
+  }
   if (withCaret && caretShown_ && caretPhase_) {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.fillRect(CaretRect() & area, Qt::white);

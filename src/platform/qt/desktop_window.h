@@ -21,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -81,6 +82,7 @@ class DesktopWindow : public Window {
   ~DesktopWindow() override;
 
   void Present(const Image& image) override;
+  void PresentPart(const Image& image, const ImagePart& part) override;
   bool PollEvent(Event& event) override;
   bool WaitEvent(Event& event) override;
   void SetScrollBars(const ScrollBars& bars) override;
@@ -106,9 +108,10 @@ class DesktopWindow : public Window {
   // Saves ShownPicture as the next free bomp-NNNN.png; its name, or empty
   // when it could not be written.
   std::string SaveShot();
-  // Where the presented image differs from what the window was last painted
-  // with, in client-area coordinates (all of it the first time and after a
-  // change of image); what a zoomed repaint covers.
+  // What a repaint covers, in client-area coordinates, until it is painted:
+  // the parts given to PresentPart, and after a Present the bands where the
+  // image differs from what the window was last painted with (all of it the
+  // first time and after a change of image).
   QRegion ChangedRegion();
 
  private:
@@ -123,8 +126,13 @@ class DesktopWindow : public Window {
   QRect CaretRect() const;  // the caret in client-area coordinates
   QPoint ToImage(const QPointF& p) const;
   bool HandleBackendKey(QKeyEvent* event);
-  void ScheduleRepaint();
+  void ScheduleRepaint();  // notes that the image changed
+  // Asks for the repaint of what changed once a frame's time has passed
+  // since the last one; before that, when waiting, sets the timer for it
+  // (a poll comes again within a tick).
+  void RepaintWhenDue(bool waiting);
   void UpdateChanged();  // asks for a repaint of what changed since the last time
+  QRegion TakeChanged();  // what changed since the last call
   void NotePainted(const QRegion& region);
   void ToggleCaret();
   bool TakeQueued(Event& event);
@@ -138,9 +146,20 @@ class DesktopWindow : public Window {
   const Image* image_ = nullptr;
   QTimer repaintTimer_;
   QElapsedTimer sinceRepaint_;
+  bool repaintPending_ = false;
   QElapsedTimer sinceDisplayRead_;  // invalid until the first poll
-  Image painted_;            // the image pixels as the window last painted them (zoomed)
+  Image painted_;            // the image pixels as the window last painted them
   bool repaintAll_ = true;
+  bool compareAll_ = false;  // a Present since the last repaint: compare all of it
+  int repaintsWithoutCompare_ = 0;
+  QRegion unpainted_;  // asked to be repainted, not painted yet
+  // In image pixels, what PresentPart said changed: columns left .. right - 1
+  // of each band of rows.
+  struct Span {
+    int left = 1 << 30, right = 0;
+  };
+  std::vector<Span> parts_;
+  bool anyPart_ = false;
   QTimer caretTimer_;
   bool caretShown_ = false;
   bool caretPhase_ = false;
