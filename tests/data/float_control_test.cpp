@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "data/extended.h"
 #include "data/numbers.h"
 
 namespace bomp::data {
 namespace {
 
-#if defined(__i386__) || defined(__x86_64__)
+// Only where the number layer computes on the x87 itself.
+#if (defined(__i386__) || defined(__x86_64__)) && !BOMP_SOFT_EXTENDED
 std::uint16_t ControlWord() {
   std::uint16_t word = 0;
   __asm__ __volatile__("fnstcw %0" : "=m"(word));
