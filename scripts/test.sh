@@ -6,5 +6,9 @@ scripts/setup.sh
 cmake -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The native Windows build, cross-compiled; its tests run under Wine (the
+# equivalence test compares bomp.exe with build/bomp above).
+scripts/build-windows.sh build-windows
+ctest --test-dir build-windows --output-on-failure -j"$(nproc)"
 # The web page, built with Emscripten and tested in headless Chromium.
 scripts/test-web.sh build-web build/bomp

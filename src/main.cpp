@@ -17,6 +17,8 @@
 #include "platform/printable_text.h"
 #if BOMP_HAVE_QT
 #include "platform/qt/desktop_platform.h"
+#elif defined(_WIN32)
+#include "platform/win32/win32_platform.h"
 #endif
 #if BOMP_HAVE_WEB
 #include "platform/web/web_platform.h"
@@ -49,6 +51,9 @@ int RunGame(Platform& backend, const char* argv0, const std::string& recordPath,
 }
 
 int Run(int argc, char** argv) {
+#if defined(_WIN32)
+  UseParentConsole();
+#endif
   // The process a fault handler started to show its box: never a user option.
   std::string faultTitle, faultText;
   if (IsFaultBoxInvocation(argc, argv, faultTitle, faultText)) {
@@ -98,6 +103,14 @@ int Run(int argc, char** argv) {
   };
   std::unique_ptr<Platform> platform = MakeDesktopPlatform(argc, argv, std::move(desktop));
   if (!platform) return 1;
+  SetHost(platform.get());
+  int code = RunGame(*platform, argv[0], options.recordPath, recorder);
+  SetHost(nullptr);
+  return code;
+#elif defined(_WIN32)
+  Win32Options desktop;
+  desktop.zoom = options.zoom;
+  std::unique_ptr<Platform> platform = MakeWin32Platform(desktop);
   SetHost(platform.get());
   int code = RunGame(*platform, argv[0], options.recordPath, recorder);
   SetHost(nullptr);

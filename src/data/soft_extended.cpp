@@ -3,10 +3,12 @@
 #include <cstring>
 #include <utility>
 
+#include "data/uint128.h"
+
 namespace bomp::data {
 namespace {
 
-__extension__ typedef unsigned __int128 U128;
+using U128 = UInt128;
 
 constexpr unsigned kMaxBiased = 0x7FFF;
 constexpr int kBias = 16383;

@@ -26,9 +26,8 @@ std::optional<std::string> LibraryDirectory() {
 std::optional<std::string> ErrorMessageText(std::int16_t number, std::size_t bufferSize) {
   std::optional<std::string> directory = LibraryDirectory();
   if (!directory || directory->empty()) return std::nullopt;
-  std::string path = *directory;
-  if (path.back() != '/') path += '/';
-  path += kErrorTextLibraryFile;
+  std::string path =
+      platform::PathInDirectory(*directory, platform::SharedLibraryFile(kErrorTextLibraryName));
   if (path.size() + 1 > kMaxPath) return std::nullopt;
 
   platform::Library library(path);

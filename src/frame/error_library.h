@@ -23,7 +23,8 @@ namespace bomp::frame {
 
 inline constexpr const char* kEnvironmentGroup = "Environment";
 inline constexpr const char* kErrorTextDirectoryKey = "ErrorTextDirectory";
-inline constexpr const char* kErrorTextLibraryFile = "libbomperrtext.so";
+// The library's name; its file is platform::SharedLibraryFile of it.
+inline constexpr const char* kErrorTextLibraryName = "bomperrtext";
 inline constexpr const char* kErrorTextEntryPoint = "BompErrorText";
 
 using ErrorTextEntry = int (*)(void* library, std::uint16_t number, char* buffer,

@@ -17,10 +17,10 @@ bool WriteErrorRecord(const std::string& nameUtf8, std::int16_t number, std::uin
                       std::uint32_t detail, const std::string& timeText) {
   const platform::SettingValues values{
       {"MODL", nameUtf8},
-      {"LINE", std::to_string(statement)},
-      {"CODE", std::to_string(static_cast<std::uint16_t>(number))},
-      {"FUNC", std::to_string(detail >> 8)},
-      {"INFO", std::to_string(detail & 0xFF)},
+      {"LINE", std::to_string(statement), true},
+      {"CODE", std::to_string(static_cast<std::uint16_t>(number)), true},
+      {"FUNC", std::to_string(detail >> 8), true},
+      {"INFO", std::to_string(detail & 0xFF), true},
       {"TIME", timeText},
       {"MODE", "独立型"},
       {"RTL", "V6.00 L10"},
@@ -30,7 +30,7 @@ bool WriteErrorRecord(const std::string& nameUtf8, std::int16_t number, std::uin
 
 void RecordApiError(std::uint32_t systemCode) {
   platform::WriteSettings(platform::UserSettingsPath(), kErrorRecordGroup,
-                          {{"APIERR", std::to_string(systemCode)}});
+                          {{"APIERR", std::to_string(systemCode), true}});
 }
 
 }  // namespace bomp::frame

@@ -10,6 +10,7 @@
 #include "frame/run.h"
 #include "frame/run_state.h"
 #include "platform/fault_box.h"
+#include "platform/program_path.h"
 #include "screen/fonts.h"
 #include "screen/screen_window.h"
 
@@ -56,7 +57,7 @@ int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()
   platform::SetHost(&platform);
   InstallErrorReporter();
   RunState& s = State();
-  s.programBaseName = ProgramBaseNameOf(argv0 ? argv0 : "");
+  s.programBaseName = ProgramBaseNameOf(platform::ProgramPath(argv0));
   s.servicingInterval = kServicingIntervalSetting;
 
   std::string problem;

@@ -1,17 +1,28 @@
 #include "platform/cp932.h"
 
+#if !BOMP_CP932_TABLES
+#include <iconv.h>
+#endif
+
 #include <cerrno>
 
 namespace bomp::platform {
 
 #if !BOMP_CP932_TABLES
+namespace {
+iconv_t Iconv(void* handle) { return static_cast<iconv_t>(handle); }
+}  // namespace
+
 Cp932Converter::Cp932Converter(Direction direction)
-    : handle_(direction == Direction::FromUtf8 ? iconv_open("CP932", "UTF-8")
+    : direction_(direction),
+      handle_(direction == Direction::FromUtf8 ? iconv_open("CP932", "UTF-8")
                                                : iconv_open("UTF-8", "CP932")) {}
 
 Cp932Converter::~Cp932Converter() {
-  if (ok()) iconv_close(handle_);
+  if (ok()) iconv_close(Iconv(handle_));
 }
+
+bool Cp932Converter::ok() const { return Iconv(handle_) != reinterpret_cast<iconv_t>(-1); }
 
 std::size_t Cp932Converter::Convert(std::string_view in, std::string& out) {
   char* src = const_cast<char*>(in.data());
@@ -20,11 +31,11 @@ std::size_t Cp932Converter::Convert(std::string_view in, std::string& out) {
   while (srcLeft > 0) {
     char* dst = buffer;
     std::size_t dstLeft = sizeof buffer;
-    std::size_t result = iconv(handle_, &src, &srcLeft, &dst, &dstLeft);
+    std::size_t result = iconv(Iconv(handle_), &src, &srcLeft, &dst, &dstLeft);
     out.append(buffer, static_cast<std::size_t>(dst - buffer));
     if (result == static_cast<std::size_t>(-1) && errno != E2BIG) break;  // EILSEQ, EINVAL
   }
-  iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+  iconv(Iconv(handle_), nullptr, nullptr, nullptr, nullptr);
   return in.size() - srcLeft;
 }
 #endif

@@ -1,13 +1,9 @@
-// Shift_JIS (code page 932) and UTF-8, through iconv (or, where the C library
-// has no CP932 converter, through tables made from it): the keyboard side of
+// Shift_JIS (code page 932) and UTF-8, through the system's converters (or,
+// where the C library has none, through tables made from it): the keyboard side of
 // the platform turns what the user types into the byte codes of character
 // messages, and the screen converts the program's texts for the clipboard,
 // the glyph lookup and message boxes.
 #pragma once
-
-#if !BOMP_CP932_TABLES
-#include <iconv.h>
-#endif
 
 #include <string>
 #include <string_view>
@@ -23,11 +19,7 @@ class Cp932Converter {
   Cp932Converter(const Cp932Converter&) = delete;
   Cp932Converter& operator=(const Cp932Converter&) = delete;
 
-#if BOMP_CP932_TABLES
-  bool ok() const { return true; }
-#else
-  bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-#endif
+  bool ok() const;
 
   // Appends to `out` the conversion of as much of `in` as converts, up to
   // the first sequence that does not; returns the number of input bytes
@@ -35,11 +27,8 @@ class Cp932Converter {
   std::size_t Convert(std::string_view in, std::string& out);
 
  private:
-#if BOMP_CP932_TABLES
   Direction direction_;
-#else
-  iconv_t handle_;
-#endif
+  void* handle_;  // the system's conversion state, where it has one
 };
 
 // Converts one or more UTF-8 characters to CP932. False (and `out` holds

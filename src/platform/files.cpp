@@ -34,6 +34,11 @@ void CloseQuietly(int& fd) {
   fd = -1;
 }
 
+void CloseQuietly(NativeFile& fd) {
+  if (fd >= 0) ::close(static_cast<int>(fd));
+  fd = kNoFile;
+}
+
 SystemCode Lock(int fd, FileLock lock) {
   if (lock == FileLock::None) return code::kNone;
   int operation = (lock == FileLock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;

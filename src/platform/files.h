@@ -74,9 +74,13 @@ bool SameFile(const std::string& a, const std::string& b);
 // `name` made into a full path against the current directory.
 SystemCode FullPath(std::string_view name, std::string& path);
 
+// A file of the system: a descriptor, or on Windows a handle; kNoFile when none.
+using NativeFile = std::intptr_t;
+inline constexpr NativeFile kNoFile = -1;
+
 // An existing file opened for reading from its start.
 struct InputHandle {
-  int fd = -1;
+  NativeFile fd = kNoFile;
   std::uint64_t size = 0;
 };
 SystemCode OpenInput(const std::string& path, FileLock lock, InputHandle& handle);
@@ -89,8 +93,8 @@ void CloseInput(InputHandle& handle);
 struct Replacement {
   std::string target;     // the path that Commit replaces
   std::string temporary;  // the file being written, beside the target
-  int fd = -1;            // the temporary, open for writing
-  int lockFd = -1;        // the previous target, held open for its lock
+  NativeFile fd = kNoFile;      // the temporary, open for writing
+  NativeFile lockFd = kNoFile;  // the previous target, held open for its lock
   bool inPlace = false;   // no temporary: `held` is written over the target (fd)
   std::string held;
   bool createOnly = false;  // Commit makes the target only if it still is missing

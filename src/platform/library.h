@@ -5,6 +5,12 @@
 
 namespace bomp::platform {
 
+// The file name of the shared library called `name` ("libNAME.so", "NAME.dll").
+std::string SharedLibraryFile(const std::string& name);
+
+// `file` in `directory`, with the system's separator where one is missing.
+std::string PathInDirectory(const std::string& directory, const std::string& file);
+
 // An opened shared library; closed when the object goes.
 class Library {
  public:

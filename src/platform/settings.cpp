@@ -151,7 +151,7 @@ bool WriteSettings(const std::string& path, const std::string& group, const Sett
   bool inGroup = false, groupSeen = false;
   auto flushMissing = [&] {
     for (std::size_t i = 0; i < values.size(); ++i) {
-      if (!written[i]) out << values[i].first << '=' << Escape(values[i].second) << '\n';
+      if (!written[i]) out << values[i].key << '=' << Escape(values[i].text) << '\n';
       written[i] = true;
     }
   };
@@ -166,8 +166,8 @@ bool WriteSettings(const std::string& path, const std::string& group, const Sett
     if (inGroup && !line.key.empty()) {
       bool replaced = false;
       for (std::size_t i = 0; i < values.size(); ++i) {
-        if (values[i].first == line.key) {
-          if (!written[i]) out << values[i].first << '=' << Escape(values[i].second) << '\n';
+        if (values[i].key == line.key) {
+          if (!written[i]) out << values[i].key << '=' << Escape(values[i].text) << '\n';
           written[i] = true;
           replaced = true;
         }

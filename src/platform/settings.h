@@ -26,7 +26,14 @@ std::string MachineSettingsPath();
 std::optional<std::string> ReadSetting(const std::string& path, const std::string& group,
                                        const std::string& key);
 
-using SettingValues = std::vector<std::pair<std::string, std::string>>;
+// One value to set. A number is kept as a 32-bit number where the store has
+// such a type (the registry on Windows); in a file it is its decimal text.
+struct SettingValue {
+  std::string key;
+  std::string text;
+  bool number = false;
+};
+using SettingValues = std::vector<SettingValue>;
 
 // Sets the given keys of `group` in the file at `path` (creating the file and
 // its directory when missing), keeping every other group and key as it was.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "screen/wide_int.h"
+
 namespace bomp::screen {
 namespace {
 
 // Products of two 33-bit values need more than 64 bits.
-__extension__ typedef __int128 Wide;
+using Wide = WideInt;
 
 Wide FloorDiv(Wide n, Wide d) {  // d > 0
   Wide q = n / d;

@@ -51,7 +51,7 @@ class FileTest : public ::testing::Test {
   std::vector<std::string> Others(const std::string& name = "score") const {
     std::vector<std::string> found;
     for (auto& entry : std::filesystem::directory_iterator(dir_)) {
-      if (entry.path().filename() != name) found.push_back(entry.path().filename());
+      if (entry.path().filename() != name) found.push_back(entry.path().filename().string());
     }
     return found;
   }

@@ -1,6 +1,7 @@
 #include "frame/frame_harness.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "data/strings.h"
 #include "frame/errors.h"
@@ -83,8 +84,7 @@ void FrameTest::SetUp() {
   frame::InstallErrorReporter();
   data::ClearStringStack();
   dir_ = MakeTempDir();
-  setenv("XDG_CONFIG_HOME", SettingsDir().c_str(), 1);
-  setenv("XDG_CONFIG_DIRS", MachineDir().c_str(), 1);
+  UseScratchSettings(SettingsDir(), MachineDir());
   platform::SetHost(&platform_);
   ASSERT_EQ(screen::CreateMainWindow("bomp"), screen::kWindowCreated);
   Window().snapshot = &cells_;
@@ -94,7 +94,9 @@ void FrameTest::TearDown() {
   screen::DestroyMainWindow();
   frame::ResetRunState();
   platform::SetHost(nullptr);
-  EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+  std::error_code error;
+  std::filesystem::remove_all(dir_, error);
+  EXPECT_FALSE(error) << error.message();
 }
 
 FakeWindow& FrameTest::Window() {

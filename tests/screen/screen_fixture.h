@@ -5,8 +5,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -121,6 +123,7 @@ struct RaisedOutcome {
 // raised. `check` runs in the child after the run has ended, while the main
 // window's records still exist (it is skipped when the end of the run
 // destroyed them).
+#ifndef _WIN32
 inline RaisedOutcome RaiseInChild(const std::function<void()>& operation,
                                   const std::function<bool()>& check = {}) {
   int fds[2];
@@ -152,5 +155,6 @@ inline RaisedOutcome RaiseInChild(const std::function<void()>& operation,
   waitpid(pid, &status, 0);
   return out;
 }
+#endif
 
 }  // namespace bomp::test

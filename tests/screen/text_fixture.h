@@ -88,8 +88,8 @@ inline void ExpectRaised(const std::function<void()>& call, int number, std::uin
   EXPECT_EXIT(
       {
         const std::string home = bomp::test::MakeTempDir();
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        bomp::test::SetEnv("HOME", home);
+        bomp::test::UseScratchSettings(home, home + "/machine");
         auto error = bomp::test::RaisedIn(call);
         bool ok = error && error->number == number && error->detail == detail && (!MainWindow() || unchanged());
         std::error_code ignored;

@@ -102,8 +102,9 @@ void EncodeUtf8(char32_t point, std::string& out) {
 
 namespace bomp::platform {
 
-Cp932Converter::Cp932Converter(Direction direction) : direction_(direction) {}
+Cp932Converter::Cp932Converter(Direction direction) : direction_(direction), handle_(nullptr) {}
 Cp932Converter::~Cp932Converter() = default;
+bool Cp932Converter::ok() const { return true; }
 
 std::size_t Cp932Converter::Convert(std::string_view in, std::string& out) {
   std::size_t used = 0;

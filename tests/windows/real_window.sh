@@ -1,0 +1,112 @@
+#!/bin/bash
+# bomp.exe in a real window under Wine and Xvfb: the client area is
+# 640 x 432 and titled "bomp", keys typed with xdotool start and end a whole
+# play whose result reaches the score file within 1.01 x 29.99 s, Ctrl+C
+# stops at its prompt, the system menu's text copy reaches the X clipboard
+# with that prompt, and a close ends the process with exit code 0 within
+# a second.
+# Usage: real_window.sh WINE-RUN WINEPREFIX BOMP.EXE TESTS-DIR POST-MESSAGE.EXE
+wine_run=$(realpath "$1")
+prefix=$(realpath "$2")
+post_message=$(realpath "$5")
+set -- "$3" "$4"
+source "$(dirname "$0")/../desktop/xsession.bash"
+need wine xwininfo xclip
+start_x
+# Starts bomp.exe in DIR; sets bomp_pid (the wine process) and window.
+start_exe() {
+  local dir=$1
+  mkdir -p "$dir"
+  (cd "$dir" && exec "$wine_run" --prefix "$prefix" "$bomp" >"$dir/bomp.log" 2>&1) &
+  bomp_pid=$!
+  pids+=($bomp_pid)
+  window=
+  for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^bomp$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || fail "no window of bomp.exe appeared"
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+  sleep 1
+}
+
+# The table of best totals: ten lines of three numbers with CR LF, then 26.
+score_whole() {
+  local file=$1/score lines good
+  [ -f "$file" ] || return 1
+  [ "$(tail -c 1 "$file" | od -An -tu1 | tr -d ' ')" = 26 ] || return 1
+  lines=$(head -c -1 "$file" | tr -cd '\n' | wc -c)
+  good=$(head -c -1 "$file" | grep -c -E $'^[0-9]+,[0-9]+,[0-9]+\r$')
+  [ "$lines" -ge 1 ] && [ "$good" = "$lines" ]
+}
+
+close_window() {  # close_window WHERE: through the window manager, then check the end
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers alt+F4
+  wait_exit 5 || fail "$1: bomp.exe still runs 5 s after the close"
+  [ "$exit_code" = 0 ] || fail "$1: exit code $exit_code"
+  [ "$exit_ms" -le 1000 ] || fail "$1: the exit took $exit_ms ms"
+  echo "closed $1: exit code 0 after $exit_ms ms"
+}
+
+# The window: its client area (the X window Wine makes for it) and title.
+start_exe "$work/title"
+geometry=$(xwininfo -id "$window")
+width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+[ "$width x $height" = "640 x 432" ] || fail "client area $width x $height"
+echo "window: client area 640 x 432, title bomp"
+close_window "at the title"
+
+# Ctrl+C during a play: the run waits at its prompt, and a key ends it.
+start_exe "$work/break"
+type_keys space
+sleep 2
+type_keys ctrl+c
+sleep 1
+kill -0 "$bomp_pid" 2>/dev/null || fail "Ctrl+C ended the run without the prompt"
+# The system menu's text copy (WM_SYSCOMMAND 103), read back from the X clipboard.
+"$wine_run" --prefix "$prefix" "$post_message" BOMPMainWindow 0x112 103 ||
+  fail "no window of the class BOMPMainWindow"
+copied=
+for _ in $(seq 50); do
+  copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) && [ -n "$copied" ] && break
+  sleep 0.1
+done
+grep -q "中断しました" <<<"$copied" || fail "no interrupted prompt in the copy: $copied"
+grep -q "任意のキーを押してください" <<<"$copied" || fail "no key prompt in the copy: $copied"
+echo "system menu copy: $(tr -s '\r\n' ' ' <<<"$copied")"
+type_keys x
+wait_exit 5 || fail "Ctrl+C: bomp.exe still runs 5 s after the key"
+[ "$exit_code" = 0 ] || fail "Ctrl+C: exit code $exit_code"
+echo "Ctrl+C: the run waited at its prompt; a key ended it with exit code 0"
+
+# A whole play: its length, and its result in the score file.
+start_exe "$work/play"
+before=$(cat "$work/play/score" 2>/dev/null | od -An -tx1)
+start_ns=$(date +%s%N)
+type_keys space
+elapsed_ms() { echo $((($(date +%s%N) - start_ns) / 1000000)); }
+# The results screen takes Return once the play is over; the table is
+# written then. Return is pressed every half second from 30 s on.
+while [ "$(elapsed_ms)" -lt 30000 ]; do sleep 0.2; done
+changed_ms=
+while [ "$(elapsed_ms)" -lt 90000 ]; do
+  type_keys Return
+  sleep 0.4
+  if score_whole "$work/play" && [ "$(od -An -tx1 <"$work/play/score")" != "$before" ]; then
+    changed_ms=$(elapsed_ms)
+    break
+  fi
+done
+[ -n "$changed_ms" ] || fail "no new score table 90 s after the start key"
+lines=$(head -c -1 "$work/play/score" | tr -cd '\n' | wc -c)
+[ "$lines" = 10 ] || fail "the table has $lines lines"
+echo "play: the new table of ten written ${changed_ms} ms after the start key"
+# The play lasts at most 1.01 x 29.99 s; the Return that ends the results
+# screen comes at most 0.5 s after it, and the write takes a moment more.
+[ "$changed_ms" -le 32000 ] || fail "the play took longer than 30.29 s (table after ${changed_ms} ms)"
+sleep 1
+close_window "on the results screen"
+echo PASS
