@@ -7,9 +7,10 @@
 // per-user settings. Files, libraries and glyphs (fonts found and rasterised)
 // are in files.h, library.h and glyphs.h beside this header.
 //
-// Two backends implement these interfaces: the desktop backend (Qt 6
-// Widgets, src/platform/qt/) and the headless backend with a virtual clock
-// (src/platform/headless/). Nothing outside src/platform/ calls the operating
+// Four backends implement these interfaces: the Linux desktop (Qt 6
+// Widgets, src/platform/qt/), native Windows (Win32, src/platform/win32/),
+// the web page (Emscripten, src/platform/web/) and the headless backend with
+// a virtual clock (src/platform/headless/). Nothing outside src/platform/ calls the operating
 // system, a toolkit or a font library, or reads the environment; the build
 // and scripts/check_layers.sh hold the layers to this:
 //   platform < errors < data < screen < frame < game < the executable
@@ -25,8 +26,9 @@
 // - A backend never throws; failures are reported by return values.
 //
 // Who calls what:
-// - start-up (src/frame/) makes the platform (MakeDesktopPlatform or
-//   MakeHeadlessPlatform), installs it with SetHost and has the screen
+// - the executable (src/main.cpp) makes the platform (MakeDesktopPlatform,
+//   MakeWin32Platform, MakeWebPlatform or MakeHeadlessPlatform), start-up
+//   (src/frame/) installs it with SetHost and has the screen
 //   create the one window;
 // - the screen (src/screen/) owns the Window: it presents the window image,
 //   sets the scroll bars and the caret, and destroys the window;
