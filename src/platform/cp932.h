@@ -28,7 +28,7 @@ class Cp932Converter {
 
  private:
   Direction direction_;
-  void* handle_;  // the system's conversion state, where it has one
+  [[maybe_unused]] void* handle_;  // the system's conversion state, where it has one
 };
 
 // Converts one or more UTF-8 characters to CP932. False (and `out` holds
