@@ -68,7 +68,7 @@ TEST_F(ErrorsTest, Error5InStatement70PrintsTheReportLineAndThePrompt) {
   RaiseInStatement70(5, 0x8E01);
   ExpectReportOf5AndPrompt();
   EXPECT_EQ(Main(), nullptr);  // the window closes after the key
-  EXPECT_TRUE(platform_.boxes.empty());
+  EXPECT_TRUE(platform_.MessageBoxes().empty());
 }
 
 TEST_F(ErrorsTest, TheReportShowsTheLibrarysTextWhenOneIsInstalled) {
@@ -141,9 +141,9 @@ TEST_F(ErrorsTest, ADoubleClickEndsThePrompt) {
 TEST_F(ErrorsTest, TheCaretIsShownWhileThePromptWaitsAndRestoredAfter) {
   std::vector<int> stateWhileWaiting;
   std::vector<bool> caretWhileWaiting;
-  Window().onWait = [&] {
+  onWait = [&] {
     stateWhileWaiting.push_back(Main()->state.caretShown);
-    caretWhileWaiting.push_back(Window().caretShown);
+    caretWhileWaiting.push_back(platform_.Caret().shown);
   };
   QueueLater(FocusIn());                     // the caret is drawn once the window has the focus
   QueueLater(KeyDown(platform::vk::Shift));  // no byte: the prompt goes on waiting
@@ -161,7 +161,7 @@ TEST_F(ErrorsTest, TheWindowClosedWhileThePromptWaitsEndsTheRun) {
   RaiseInStatement70(5, 0x8E01);
   ExpectTextAtEnd({"", ReportLine(70, 5), kPressAnyKey}, static_cast<int>(kPressAnyKey.size()), 2);
   EXPECT_EQ(Main(), nullptr);
-  EXPECT_TRUE(platform_.boxes.empty());
+  EXPECT_TRUE(platform_.MessageBoxes().empty());
 }
 
 TEST_F(ErrorsTest, WithTheWindowGoneTheReportIsAWarningBoxWithHelp) {
@@ -172,8 +172,8 @@ TEST_F(ErrorsTest, WithTheWindowGoneTheReportIsAWarningBoxWithHelp) {
     frame::CloseMainWindow();
     errors::RaiseRuntimeError(1000, 0x4B01);
   });
-  ASSERT_EQ(platform_.boxes.size(), 1u);  // no key prompt follows
-  const Box& box = platform_.boxes[0];
+  ASSERT_EQ(platform_.MessageBoxes().size(), 1u);  // no key prompt follows
+  const Box& box = platform_.MessageBoxes()[0];
   EXPECT_EQ(box.title, "GAME.EXE");
   EXPECT_EQ(box.text, "\nぽにらて [70行]:エラー[1000]\nウィンドウがありません");
   EXPECT_EQ(box.icon, platform::BoxIcon::Warning);
@@ -187,15 +187,15 @@ TEST_F(ErrorsTest, WithoutTheLibraryTheBoxHoldsTheReportLineAlone) {
     frame::CloseMainWindow();
     errors::RaiseRuntimeError(5, 0x8E01);
   });
-  ASSERT_EQ(platform_.boxes.size(), 1u);
-  EXPECT_EQ(platform_.boxes[0].text, "\nぽにらて [70行]:エラー[5]");
+  ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(platform_.MessageBoxes()[0].text, "\nぽにらて [70行]:エラー[5]");
 }
 
 TEST_F(ErrorsTest, ErrorZeroDoesNothingAndASecondErrorDuringTheReportIsIgnored) {
   errors::RaiseRuntimeError(0, 0x1234);
   EXPECT_FALSE(frame::LastRaisedError());
   int returnsOfTheSecond = 0;
-  Window().onWait = [&] {
+  onWait = [&] {
     errors::RaiseRuntimeError(6, 0xE003);  // raised by something the prompt's wait runs
     ++returnsOfTheSecond;
   };
@@ -207,7 +207,7 @@ TEST_F(ErrorsTest, ErrorZeroDoesNothingAndASecondErrorDuringTheReportIsIgnored) 
 }
 
 TEST_F(ErrorsTest, TheRecordHoldsTheLastError) {
-  platform_.now = {2027, 3, 4, 5, 6, 7};
+  platform_.SetClock({2027, 3, 4, 5, 6, 7});
   QueueLater(Char(' '));
   RaiseInStatement70(1000, 0x4B01);
   EXPECT_EQ(RecordValue("MODL"), "ぽにらて");

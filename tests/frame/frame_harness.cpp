@@ -19,53 +19,6 @@ void RunTheScript() { g_script(); }
 
 }  // namespace
 
-void FakeWindow::Adopt() {
-  if (!owner_) owner_ = screen::MainWindow();
-}
-
-bool FakeWindow::PollEvent(platform::Event& event) {
-  Adopt();
-  ++polls;
-  if (onPoll) onPoll();
-  if (events.empty()) return false;
-  event = events.front();
-  events.pop_front();
-  return true;
-}
-
-bool FakeWindow::WaitEvent(platform::Event& event) {
-  Adopt();
-  ++waits;
-  if (onWait) onWait();
-  if (events.empty() && !later.empty()) {
-    events.push_back(later.front());
-    later.pop_front();
-  }
-  if (events.empty()) return false;
-  event = events.front();
-  events.pop_front();
-  return true;
-}
-
-void FakeWindow::Destroy() {
-  if (!snapshot || !owner_) return;
-  snapshot->rows.clear();
-  if (owner_->cells) {
-    for (const screen::CellRow& row : *owner_->cells) {
-      snapshot->rows.emplace_back(row.bytes.begin(), row.bytes.begin() + screen::kColumns);
-    }
-  }
-  snapshot->cursorColumn = owner_->state.cursorColumn;
-  snapshot->cursorRow = owner_->state.cursorRow;
-  snapshot->caretShown = caretShown;
-}
-
-std::unique_ptr<platform::Window> FakePlatform::CreateWindow(const platform::WindowSetup&) {
-  if (refuseWindow) return nullptr;
-  if (carried) return std::move(carried);
-  return std::make_unique<FakeWindow>();
-}
-
 platform::Event Char(int code) { return {platform::Event::Type::Char, code}; }
 platform::Event KeyDown(int virtualKey) { return {platform::Event::Type::KeyDown, virtualKey}; }
 platform::Event KeyUp(int virtualKey) { return {platform::Event::Type::KeyUp, virtualKey}; }
@@ -85,9 +38,41 @@ void FrameTest::SetUp() {
   data::ClearStringStack();
   dir_ = MakeTempDir();
   UseScratchSettings(SettingsDir(), MachineDir());
+  platform_.QuietShowing(true);
+  platform_.WatchSleeps();
+  platform_.SetClock({2026, 12, 18, 12, 34, 56});
+  platform_.OnPoll([this] {
+    Adopt();
+    if (onPoll) onPoll();
+  });
+  platform_.OnWait([this] {
+    Adopt();
+    if (onWait) onWait();
+  });
+  platform_.OnWindowGone([this] { TakeSnapshot(); });
   platform::SetHost(&platform_);
   ASSERT_EQ(screen::CreateMainWindow("bomp"), screen::kWindowCreated);
-  Window().snapshot = &cells_;
+}
+
+void FrameTest::Adopt() {
+  if (!owner_) owner_ = screen::MainWindow();
+}
+
+// The window record outlives its platform window's Destroy; the main window
+// pointer is already cleared then, hence the record adopted at servicing.
+void FrameTest::TakeSnapshot() {
+  screen::WindowData* owner = owner_;
+  owner_ = nullptr;
+  if (!owner) return;
+  cells_.rows.clear();
+  if (owner->cells) {
+    for (const screen::CellRow& row : *owner->cells) {
+      cells_.rows.emplace_back(row.bytes.begin(), row.bytes.begin() + screen::kColumns);
+    }
+  }
+  cells_.cursorColumn = owner->state.cursorColumn;
+  cells_.cursorRow = owner->state.cursorRow;
+  cells_.caretShown = platform_.Caret().shown;
 }
 
 void FrameTest::TearDown() {
@@ -99,12 +84,6 @@ void FrameTest::TearDown() {
   EXPECT_FALSE(error) << error.message();
 }
 
-FakeWindow& FrameTest::Window() {
-  screen::WindowData* main = screen::MainWindow();
-  if (!main) throw std::logic_error("no main window");
-  return static_cast<FakeWindow&>(*main->window);
-}
-
 screen::WindowData* FrameTest::Main() { return screen::MainWindow(); }
 
 void FrameTest::QueueText(const std::string& bytes) {
@@ -113,18 +92,9 @@ void FrameTest::QueueText(const std::string& bytes) {
 
 int FrameTest::Run(std::function<void()> script) {
   g_script = std::move(script);
-  auto fresh = std::make_unique<FakeWindow>();
-  fresh->snapshot = &cells_;
-  if (screen::WindowData* main = screen::MainWindow()) {
-    FakeWindow& old = Window();
-    fresh->events = std::move(old.events);
-    fresh->later = std::move(old.later);
-    fresh->onPoll = std::move(old.onPoll);
-    fresh->onWait = std::move(old.onWait);
-    old.snapshot = nullptr;
-    (void)main;
-  }
-  platform_.carried = std::move(fresh);
+  // What the window made by SetUp held is not the run's: only the run's
+  // window, once serviced, leaves its text layer.
+  owner_ = nullptr;
   return frame::RunProgram(platform_, "/usr/games/GAME.EXE", RunTheScript);
 }
 

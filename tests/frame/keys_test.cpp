@@ -35,11 +35,11 @@ TEST_F(KeysTest, AFullQueueDropsTheNewByteWithABeepWhereverTheReadPositionStands
   for (int start : {0, 1, 128, 200, 255}) {
     frame::KeyQueue& q = Keys();
     q.readPosition = q.writePosition = static_cast<std::uint8_t>(start);
-    platform_.beeps = 0;
+    const int beepsBefore = platform_.BeepCount();
     for (int i = 0; i < 255; ++i) frame::PutKey(q, static_cast<std::uint8_t>(i % 250 + 5));
-    EXPECT_EQ(platform_.beeps, 0) << start;
+    EXPECT_EQ(platform_.BeepCount() - beepsBefore, 0) << start;
     frame::OnChar(*Main(), 'x');
-    EXPECT_EQ(platform_.beeps, 1) << start;
+    EXPECT_EQ(platform_.BeepCount() - beepsBefore, 1) << start;
     std::string got;
     for (int i = 0; i < 255; ++i) got += Inkey();
     for (int i = 0; i < 255; ++i) {
@@ -102,12 +102,12 @@ TEST_F(KeysTest, AZeroByteIsConsumedByInkeyAndStoredByInputChars) {
 TEST_F(KeysTest, InkeyNeverWaitsNorServicesTheWindow) {
   Queue(Char('a'));
   EXPECT_EQ(Inkey(), "");
-  EXPECT_EQ(Window().polls + Window().waits, 0);
+  EXPECT_EQ(platform_.PollCount() + platform_.WaitCount(), 0);
 }
 
 TEST_F(KeysTest, InputCharsCounts) {
   EXPECT_EQ(Input(0), "");
-  EXPECT_EQ(Window().waits, 0);
+  EXPECT_EQ(platform_.WaitCount(), 0);
   Queue(Char('q'));
   EXPECT_EQ(Input(1), "q");
   std::string typed;
@@ -143,11 +143,11 @@ TEST_F(KeysTest, TheWindowClosedWhileInputCharsWaitsEndsTheRunInsideTheWait) {
   EXPECT_EQ(result, "<unset>");
   EXPECT_EQ(after, 0);
   EXPECT_FALSE(frame::LastRaisedError());
-  EXPECT_TRUE(platform_.boxes.empty());
+  EXPECT_TRUE(platform_.MessageBoxes().empty());
 }
 
 TEST_F(KeysTest, TheKeyOperationsRaise1000WithoutTheWindow) {
-  platform_.boxes.clear();
+  platform_.ForgetMessageBoxes();
   Run([] {
     frame::ServiceStatement();
     frame::SetStatementNumber(30);
@@ -157,25 +157,25 @@ TEST_F(KeysTest, TheKeyOperationsRaise1000WithoutTheWindow) {
   ASSERT_TRUE(frame::LastRaisedError());
   EXPECT_EQ(frame::LastRaisedError()->number, 1000);
   EXPECT_EQ(frame::LastRaisedError()->detail, 0x4B01u);
-  ASSERT_EQ(platform_.boxes.size(), 1u);
-  EXPECT_EQ(platform_.boxes[0].icon, platform::BoxIcon::Warning);
+  ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(platform_.MessageBoxes()[0].icon, platform::BoxIcon::Warning);
 }
 
 TEST_F(KeysTest, PauseBounds) {
   frame::Pause(0);
   frame::Pause(1);
   frame::Pause(65535);
-  EXPECT_EQ(platform_.sleeps, (std::vector<std::uint32_t>{0, 10, 655350}));
+  EXPECT_EQ(platform_.Sleeps(), (std::vector<std::uint32_t>{0, 10, 655350}));
   for (int n : {65536, -1}) {
     frame::ResetRunState();
-    platform_.boxes.clear();
+    platform_.ForgetMessageBoxes();
     static int pause;
     pause = n;
     Run([] { frame::Pause(pause); });
     ASSERT_TRUE(frame::LastRaisedError()) << n;
     EXPECT_EQ(frame::LastRaisedError()->number, 5);
     EXPECT_EQ(frame::LastRaisedError()->detail, 0x8E01u);
-    EXPECT_EQ(platform_.sleeps.size(), 3u);
+    EXPECT_EQ(platform_.Sleeps().size(), 3u);
   }
 }
 

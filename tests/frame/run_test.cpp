@@ -34,7 +34,7 @@ class RunTest : public FrameTest {};
 TEST_F(RunTest, ServicesTheWindowAtTheFirstCallThenOnceInEveryEleven) {
   std::vector<int> servicedAt;
   int call = 0;
-  Window().onPoll = [&] {
+  onPoll = [&] {
     if (servicedAt.empty() || servicedAt.back() != call) servicedAt.push_back(call);
   };
   for (call = 1; call <= 45; ++call) ServiceStatement();
@@ -53,7 +53,7 @@ TEST_F(RunTest, ClosingDuringALoopEndsTheRunInTheServicingThatTakesTheClose) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(statements, 11);  // the 12th call's servicing took the close
   EXPECT_EQ(Main(), nullptr);
-  EXPECT_TRUE(platform_.boxes.empty());
+  EXPECT_TRUE(platform_.MessageBoxes().empty());
   ExpectTextAtEnd({}, 0, 0);
 }
 
@@ -143,13 +143,13 @@ TEST(StartupFailure, WindowCreationCodesChooseTheirBoxes) {
 
 TEST_F(RunTest, AWindowThatCannotBeMadeShowsItsBoxAndExitsWithZero) {
   frame::CloseMainWindow();
-  platform_.refuseWindow = true;
+  platform_.RefuseWindows(true);
   EXPECT_EQ(frame::RunProgram(platform_, "/opt/GAME.EXE", [] { ADD_FAILURE(); }), 0);
-  ASSERT_EQ(platform_.boxes.size(), 1u);
-  EXPECT_EQ(platform_.boxes[0].title, "GAME.EXE");
-  EXPECT_EQ(platform_.boxes[0].text, "ウィンドウをオープンできません");
-  EXPECT_EQ(platform_.boxes[0].icon, platform::BoxIcon::Error);
-  EXPECT_EQ(platform_.boxes[0].buttons, platform::BoxButtons::Ok);
+  ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(platform_.MessageBoxes()[0].title, "GAME.EXE");
+  EXPECT_EQ(platform_.MessageBoxes()[0].text, "ウィンドウをオープンできません");
+  EXPECT_EQ(platform_.MessageBoxes()[0].icon, platform::BoxIcon::Error);
+  EXPECT_EQ(platform_.MessageBoxes()[0].buttons, platform::BoxButtons::Ok);
 }
 
 TEST_F(RunTest, NoUsableFontShowsBoxSixAndExitsWithZero) {
@@ -161,8 +161,8 @@ TEST_F(RunTest, NoUsableFontShowsBoxSixAndExitsWithZero) {
   unsetenv("BOMP_CELL_FONT");
   screen::UnloadFonts();
   EXPECT_EQ(code, 0);
-  ASSERT_EQ(platform_.boxes.size(), 1u);
-  EXPECT_EQ(platform_.boxes[0].text, "リソースが見つかりません");
+  ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(platform_.MessageBoxes()[0].text, "リソースが見つかりません");
   EXPECT_NE(err.find("no usable font"), std::string::npos) << err;
 }
 

@@ -292,5 +292,83 @@ TEST(HeadlessClock, DefaultClockStartsAt2000) {
   EXPECT_EQ(platform->MonotonicMs(), 0);
 }
 
+TEST(HeadlessInjected, EventsHandedInComeFirstOutliveTheWindowAndLaterOnesOnePerBlockedWait) {
+  InputScript script;
+  InputScriptError error;
+  ASSERT_TRUE(ParseInputScript("at 0 char 120\n", "i", script, error));
+  HeadlessPlatform platform(std::move(script));
+  platform.QuietShowing(true);
+  auto window = platform.CreateWindow(WindowSetup{"GAME", 64, 48});
+  ASSERT_TRUE(window);
+  platform.Inject(Event{Type::Char, 'a'});
+  platform.InjectLater(Event{Type::Char, 'b'});
+  platform.InjectLater(Event{Type::Close});
+  window->Destroy();
+  window.reset();
+  window = platform.CreateWindow(WindowSetup{"GAME", 64, 48});
+  ASSERT_TRUE(window);
+  // No Resize nor FocusIn; the injected event first, then the script's; a
+  // poll never takes a later one.
+  EXPECT_EQ(PollAll(*window), "Char(97) Char(120)");
+  Event e;
+  ASSERT_TRUE(window->WaitEvent(e));
+  EXPECT_EQ(Describe(e), "Char(98)");
+  EXPECT_EQ(PollAll(*window), "");
+  ASSERT_TRUE(window->WaitEvent(e));
+  EXPECT_EQ(Describe(e), "Close");
+  EXPECT_FALSE(window->WaitEvent(e));
+}
+
+TEST(HeadlessHooks, PollWaitAndGoneHooksAndTheCountsOfTheWindowUpNow) {
+  HeadlessPlatform platform{InputScript{}};
+  std::string seen;
+  platform.OnPoll([&] { seen += 'p'; });
+  platform.OnWait([&] { seen += 'w'; });
+  platform.OnWindowGone([&] {
+    seen += platform.WindowExists() ? 'g' : '?';
+  });
+  auto window = platform.CreateWindow(WindowSetup{"GAME", 64, 48});
+  ASSERT_TRUE(window);
+  Event e;
+  window->PollEvent(e);
+  window->PollEvent(e);
+  window->WaitEvent(e);
+  EXPECT_EQ(platform.PollCount(), 2);
+  EXPECT_EQ(platform.WaitCount(), 1);
+  window->Destroy();
+  EXPECT_EQ(seen, "ppwg");
+  window.reset();
+  window = platform.CreateWindow(WindowSetup{"GAME", 64, 48});
+  EXPECT_EQ(platform.PollCount() + platform.WaitCount(), 0);
+}
+
+TEST(HeadlessSleeps, TheRecordIsKeptOnlyOnceWatchedAndTheClockCanBeSet) {
+  HeadlessPlatform platform{InputScript{}};
+  platform.Sleep(5);
+  EXPECT_TRUE(platform.Sleeps().empty());
+  platform.WatchSleeps();
+  platform.Sleep(0);
+  platform.Sleep(7);
+  EXPECT_EQ(platform.Sleeps(), (std::vector<std::uint32_t>{0, 7}));
+  platform.SetClock(LocalTime{2026, 12, 18, 12, 34, 56});
+  LocalTime t = platform.Now();
+  EXPECT_EQ(t.year, 2026);
+  EXPECT_EQ(t.minute, 34);
+  EXPECT_EQ(t.second, 56);
+  platform.Sleep(2000);
+  EXPECT_EQ(platform.Now().second, 58);
+  EXPECT_EQ(platform.MonotonicMs(), 2012);
+  platform.WatchSleeps();
+  EXPECT_TRUE(platform.Sleeps().empty());
+}
+
+TEST(HeadlessBoxes, ForgettingTheBoxes) {
+  HeadlessPlatform platform{InputScript{}};
+  platform.MessageBox("T", "x", BoxIcon::Warning, BoxButtons::Ok);
+  ASSERT_EQ(platform.MessageBoxes().size(), 1u);
+  platform.ForgetMessageBoxes();
+  EXPECT_TRUE(platform.MessageBoxes().empty());
+}
+
 }  // namespace
 }  // namespace bomp::platform

@@ -67,6 +67,8 @@ std::unique_ptr<Window> HeadlessPlatform::CreateWindow(const WindowSetup& setup)
   scrollBars_ = ScrollBars{};
   caret_ = CaretState{};
   queue_.clear();
+  polls_ = waits_ = 0;
+  if (quietShowing_) return window;
   // A window that is shown learns its size and gets the keyboard focus.
   PushResize();
   Push(Event::Type::FocusIn);
@@ -74,6 +76,7 @@ std::unique_ptr<Window> HeadlessPlatform::CreateWindow(const WindowSetup& setup)
 }
 
 void HeadlessPlatform::WindowGone() {
+  if (onWindowGone_) onWindowGone_();
   SettlePendingCopy();
   if (presented_ && presented_ != &lastImage_) {
     lastImage_ = *presented_;
@@ -87,9 +90,14 @@ bool HeadlessPlatform::NextEvent(Event& event, bool wait) {
   SettlePendingCopy();
   if (wait) {
     services_.Wait();
+    ++waits_;
+    if (onWait_) onWait_();
   } else {
     services_.Poll();
+    ++polls_;
+    if (onPoll_) onPoll_();
   }
+  if (window_ && TakeInjected(event, wait)) return true;
   while (window_) {
     if (TakeQueued(event)) return true;
     if (nextEntry_ == script_.entries.size()) break;
@@ -113,6 +121,17 @@ bool HeadlessPlatform::TakeQueued(Event& event) {
   event = queue_.front().event;
   pendingCopy_ = queue_.front().copy;
   queue_.pop_front();
+  return true;
+}
+
+bool HeadlessPlatform::TakeInjected(Event& event, bool wait) {
+  if (injected_.empty() && wait && queue_.empty() && !injectedLater_.empty()) {
+    injected_.push_back(injectedLater_.front());
+    injectedLater_.pop_front();
+  }
+  if (injected_.empty()) return false;
+  event = injected_.front();
+  injected_.pop_front();
   return true;
 }
 
@@ -276,7 +295,7 @@ LocalTime HeadlessPlatform::Now() {
   sys_days day = year_month_day{year{c.year}, month{static_cast<unsigned>(c.month)},
                                 std::chrono::day{static_cast<unsigned>(c.day)}};
   sys_seconds t = day + hours{c.hour} + minutes{c.minute} + seconds{c.second} +
-                  duration_cast<seconds>(milliseconds{now_});
+                  duration_cast<seconds>(milliseconds{now_ - clockBaseMs_});
   sys_days newDay = floor<days>(t);
   year_month_day date{newDay};
   hh_mm_ss<seconds> time{t - newDay};
@@ -292,6 +311,7 @@ std::int64_t HeadlessPlatform::MonotonicMs() { return now_; }
 
 void HeadlessPlatform::Sleep(std::uint32_t ms) {
   SettlePendingCopy();
+  if (watchingSleeps_) sleeps_.push_back(ms);
   now_ += ms;
 }
 

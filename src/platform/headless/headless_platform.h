@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +111,39 @@ class HeadlessPlatform : public Platform {
     clipboardImage_.reset();
   }
 
+  // Test facilities for tests that drive the window event by event. A run
+  // uses none of them, and none keeps a record that grows during a run
+  // unless a test asks for it.
+  //
+  // Events a test hands in go to whichever window is up (they outlive the
+  // window that was up when they came) and come before the script's:
+  // Inject's at the next PollEvent or WaitEvent, InjectLater's one at a
+  // time, each when a WaitEvent finds nothing else waiting.
+  void Inject(const Event& event) { injected_.push_back(event); }
+  void InjectLater(const Event& event) { injectedLater_.push_back(event); }
+  // A window made tells nothing of its showing (no Resize, no FocusIn).
+  void QuietShowing(bool quiet) { quietShowing_ = quiet; }
+  // Called at the start of every PollEvent, every WaitEvent, and when the
+  // window goes (before anything of it is forgotten).
+  void OnPoll(std::function<void()> hook) { onPoll_ = std::move(hook); }
+  void OnWait(std::function<void()> hook) { onWait_ = std::move(hook); }
+  void OnWindowGone(std::function<void()> hook) { onWindowGone_ = std::move(hook); }
+  // The PollEvent and WaitEvent calls since the last window was made.
+  int PollCount() const { return polls_; }
+  int WaitCount() const { return waits_; }
+  // WatchSleeps starts a fresh record of the milliseconds of every Sleep.
+  void WatchSleeps() {
+    watchingSleeps_ = true;
+    sleeps_.clear();
+  }
+  const std::vector<std::uint32_t>& Sleeps() const { return sleeps_; }
+  // Now() reads `now` at this moment; the virtual clock moves it on.
+  void SetClock(const LocalTime& now) {
+    script_.clock = now;
+    clockBaseMs_ = now_;
+  }
+  void ForgetMessageBoxes() { boxes_.clear(); }
+
  private:
   friend class HeadlessWindow;
   struct QueuedEvent {
@@ -119,6 +153,7 @@ class HeadlessPlatform : public Platform {
 
   bool NextEvent(Event& event, bool wait);
   bool TakeQueued(Event& event);
+  bool TakeInjected(Event& event, bool wait);
   void Expand(const InputEntry& entry);
   void Push(Event::Type type, int code = 0, int x = 0, int y = 0);
   void PushResize();
@@ -156,6 +191,14 @@ class HeadlessPlatform : public Platform {
   std::vector<ImagePart> presentedParts_;
   bool refuseWindows_ = false;
   bool refuseClipboard_ = false;
+
+  std::deque<Event> injected_, injectedLater_;
+  bool quietShowing_ = false;
+  std::function<void()> onPoll_, onWait_, onWindowGone_;
+  int polls_ = 0, waits_ = 0;
+  bool watchingSleeps_ = false;
+  std::vector<std::uint32_t> sleeps_;
+  std::int64_t clockBaseMs_ = 0;  // the virtual time at which the clock read script_.clock
 };
 
 std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform(InputScript script);
