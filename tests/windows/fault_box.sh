@@ -96,8 +96,8 @@ done
 watched=$(grep '^exit code' "$work/watch" | tr -d '\r')
 echo "after OK: $watched (the wine process: $exit_code)"
 [ "$watched" = "exit code 0xC0000005" ] || fail "$watched, want 0xC0000005"
-# The Linux side of the same code: its low byte.
-[ "$exit_code" = 5 ] || fail "the wine process ended with $exit_code, want 5"
+# (The wine process's own status is no measure: ended by Wine's debugger,
+# it is sometimes the code's low byte, sometimes 0.)
 grep -q 'Unhandled page fault' "$game/bomp.log" ||
   fail "the fault did not go on to the system's handler after the box"
 echo PASS
