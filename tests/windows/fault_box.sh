@@ -17,7 +17,12 @@ start_x
 "$wine_run" --prefix "$prefix" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog \
   /t REG_DWORD /d 0 /f >/dev/null 2>&1 || fail "the crash dialog could not be turned off"
 
-probe() { "$wine_run" --prefix "$prefix" "$probe" "$@" 2>/dev/null | tr -d '\r'; }
+# The probe's output without the CRs; its exit code is the probe's own.
+probe() {
+  local out
+  out=$("$wine_run" --prefix "$prefix" "$probe" "$@" 2>/dev/null) || return 1
+  printf '%s\n' "${out//$'\r'/}"
+}
 
 game=$work/game
 mkdir -p "$game"
@@ -57,6 +62,7 @@ box=
 for _ in $(seq 300); do
   box=$(probe box BOMPMainWindow) && break
   box=
+  kill -0 "$bomp_pid" 2>/dev/null || fail "bomp.exe ended without a box: $(cat "$game/bomp.log")"
   sleep 0.1
 done
 [ -n "$box" ] || fail "no box appeared after the access violation"
