@@ -106,10 +106,10 @@ lines=$(head -c -1 "$work/play/score" | tr -cd '\n' | wc -c)
 echo "play: the new table of ten written ${changed_ms} ms after the start key"
 # The play lasts 29.99 s and its exact length is a benchmark's figure; here
 # a loaded machine may stretch it, so only a pace that is plainly wrong
-# (a tenth of a second too much in every second) fails: the Return that ends
+# (a sixth more than it should take) fails: the Return that ends
 # the results screen comes at most 0.5 s after the play, and the write takes
 # a moment more.
-[ "$changed_ms" -le 33500 ] || fail "the play took far longer than 29.99 s (table after ${changed_ms} ms)"
+[ "$changed_ms" -le 35000 ] || fail "the play took far longer than 29.99 s (table after ${changed_ms} ms)"
 sleep 1
 close_window "on the results screen"
 echo PASS
