@@ -264,9 +264,10 @@ SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t len
   return code::kNone;
 }
 
-// The temporary reaches the disk first; then it takes the target's place:
-// ReplaceFileW keeps the target's attributes, MoveFileExW (write-through)
-// serves where there is no target yet or the replacement cannot be made.
+// The temporary reaches the disk first; then it takes the target's place in
+// one rename (MoveFileExW, write-through), so that a kill at any moment leaves
+// the old file or the new one. ReplaceFileW serves only where that rename is
+// refused: it may move the old file away before the new one takes its name.
 SystemCode CommitReplacement(Replacement& replacement) {
   if (replacement.inPlace) {
     SystemCode failure = WriteInPlace(replacement);
@@ -294,11 +295,21 @@ SystemCode CommitReplacement(Replacement& replacement) {
         }
       }
     } else {
-      bool placed = hadTarget && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-      if (!placed && !MoveFileExW(temporary.c_str(), target.c_str(),
-                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      // The target's visible attributes go over to the temporary first.
+      const DWORD attributes = hadTarget ? GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
+      constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept)) {
+        SetFileAttributesW(temporary.c_str(), attributes & kKept);
+      }
+      bool placed = MoveFileExW(temporary.c_str(), target.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+      if (!placed) {
         failure = LastError();
+        if (hadTarget && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+          failure = code::kNone;
+        }
       }
     }
   }
