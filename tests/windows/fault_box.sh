@@ -14,6 +14,11 @@ set -- "$3" "$4"
 source "$(dirname "$0")/../desktop/xsession.bash"
 need wine import
 start_x
+# A Wine server left running in the prefix by an earlier test keeps the
+# display it started with (none, for the headless runs): end it, so that the
+# game's windows open on this test's display. Window tests run alone.
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null
+WINEPREFIX="$prefix" wineserver -w 2>/dev/null
 "$wine_run" --prefix "$prefix" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog \
   /t REG_DWORD /d 0 /f >/dev/null 2>&1 || fail "the crash dialog could not be turned off"
 

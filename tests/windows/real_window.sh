@@ -13,6 +13,11 @@ set -- "$3" "$4"
 source "$(dirname "$0")/../desktop/xsession.bash"
 need wine xwininfo xclip
 start_x
+# A Wine server left running in the prefix by an earlier test keeps the
+# display it started with (none, for the headless runs): end it, so that the
+# game's windows open on this test's display. Window tests run alone.
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null
+WINEPREFIX="$prefix" wineserver -w 2>/dev/null
 # Starts bomp.exe in DIR; sets bomp_pid (the wine process) and window.
 start_exe() {
   local dir=$1
