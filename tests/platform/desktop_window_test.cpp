@@ -30,6 +30,21 @@
 namespace bomp::platform {
 namespace {
 
+// The events of a text from PollAll without the exposes: the window system
+// sends one whenever it sees fit (a loaded machine shows more of them).
+std::string WithoutExposes(const std::string& events) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < events.size()) {
+    std::size_t end = events.find(' ', start);
+    if (end == std::string::npos) end = events.size();
+    const std::string event = events.substr(start, end - start);
+    if (event != "Expose") kept += (kept.empty() ? "" : " ") + event;
+    start = end + 1;
+  }
+  return kept;
+}
+
 Platform& Desktop() {
   static int argc = 1;
   static char name[] = "test_platform";
@@ -57,7 +72,10 @@ class DesktopWindowTest : public testing::Test {
     Drain();  // what showing the window brings (its size, the focus)
   }
 
-  std::string Drain() { return PollAll(*window_); }
+  // The events waiting, in order, without the exposes; DrainWithExposes
+  // keeps them.
+  std::string Drain() { return WithoutExposes(DrainWithExposes()); }
+  std::string DrainWithExposes() { return PollAll(*window_); }
 
   void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text = {},
            bool autoRepeat = false) {
@@ -169,10 +187,12 @@ TEST_F(DesktopWindowTest, AnExposeOfTheWindowIsReported) {
   QWindow* handle = desktop_->Widget()->windowHandle();
   ASSERT_TRUE(handle);
   ASSERT_TRUE(handle->isExposed());
+  DrainWithExposes();
   QExposeEvent expose{QRegion(0, 0, 640, 432)};
   QApplication::sendEvent(handle, &expose);
-  EXPECT_EQ(Drain(), "Expose");
-  EXPECT_EQ(Drain(), "");
+  const std::string events = DrainWithExposes();
+  EXPECT_NE(events.find("Expose"), std::string::npos) << events;
+  EXPECT_EQ(WithoutExposes(events), "");
 }
 
 TEST_F(DesktopWindowTest, ContextMenuHoldsTheTwoCopies) {
@@ -258,7 +278,7 @@ struct ZoomedWindow {
     window = std::make_unique<DesktopWindow>(WindowSetup{"GAME", 640, 432},
                                              DesktopWindowOptions{zoom, std::move(onShot)});
   }
-  std::string Drain() { return PollAll(*window); }
+  std::string Drain() { return WithoutExposes(PollAll(*window)); }
   void Press(int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(window->Widget(), &press);
