@@ -41,6 +41,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -164,6 +165,19 @@ class Window {
     Present(image);
   }
 
+  // The caller that presents may let parts of the presented image lag behind
+  // its drawing; `settle` brings them up to date. Set once, after the window
+  // is made; the call stays valid until Destroy. A window that wraps
+  // another hands it on.
+  virtual void SetImageSettler(std::function<void()> settle) { settle_ = std::move(settle); }
+  // Brings the presented image up to date: a backend calls it each time
+  // before it reads the image's pixels (a repaint, a shot, a copy of them).
+  // Cheap when nothing lags. Called on the thread that presents, never from
+  // within Present itself.
+  void SettleImage() const {
+    if (settle_) settle_();
+  }
+
   // Takes the next waiting event without blocking; false when none is waiting.
   // Called by the frame's window servicing until it gives false. The desktop
   // backend repaints, serves the clipboard and reads the display here.
@@ -188,6 +202,9 @@ class Window {
   // the destructor may follow. Called by the screen when it grants a close
   // and by the end sequence.
   virtual void Destroy() = 0;
+
+ private:
+  std::function<void()> settle_;
 };
 
 enum class BoxIcon { Error, Warning, Information };

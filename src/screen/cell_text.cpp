@@ -10,6 +10,7 @@
 #include "screen/fonts.h"
 #include "screen/glyph.h"
 #include "screen/glyph_draw.h"
+#include "screen/lagging_parts.h"
 #include "screen/sjis.h"
 #include "screen/clear_screen.h"
 #include "screen/screen_window.h"
@@ -92,6 +93,9 @@ void PutCells(WindowData& window, std::string_view piece, int count, bool holdLe
     }
   }
   if (s.sizeKind == kSizeMinimised) return;
+  // Text goes onto the window image alone: the parts of it behind the
+  // graphics are brought up to date first.
+  SettleWindowImage(window);
   const int x = first * s.cellWidth, y = row * s.cellHeight;
   RestoreFromBacking(window, {x, y, (last + 1) * s.cellWidth - 1, y + s.cellHeight - 1});
   if (!window.cells) return;
@@ -117,7 +121,7 @@ void ScrollTextWindow(WindowData& window) {
   const int top = s.textWindowTop, rows = s.textWindowRows;
   if (rows <= 0) return;
   if (rows > 1 && s.sizeKind != kSizeMinimised) {
-    Image& shown = window.shown;
+    Image& shown = WindowImage(window);
     const int dy = -s.verticalScroll * s.cellHeight;
     const int from = (top + 1) * s.cellHeight + dy, to = (top + rows) * s.cellHeight + dy;
     for (int y = std::max(from, s.cellHeight); y < std::min(to, shown.height); ++y)

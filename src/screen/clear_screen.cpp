@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "errors/raise.h"
+#include "screen/lagging_parts.h"
 #include "screen/operations.h"
 #include "screen/screen_window.h"
 
@@ -21,6 +22,7 @@ void ClearGraphics(WindowData& window) {
     }
   }
   // The window is filled in its own coordinates, whatever its scroll position.
+  SettleWindowImage(window);
   if (s.sizeKind != kSizeMinimised && !window.shown.pixels.empty()) {
     const int right = std::min(view.right, window.shown.width - 1);
     const int left = std::max(view.left, 0);

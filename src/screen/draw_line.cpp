@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "errors/raise.h"
+#include "screen/lagging_parts.h"
 #include "screen/line_raster.h"
 #include "screen/operations.h"
 #include "screen/screen_window.h"
@@ -236,8 +237,15 @@ void DrawLine(std::int32_t target, std::int32_t firstRelative, float x1, float y
   const PixelBox drawn = ClipBox(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x),
                                  std::max(p0.y, p1.y), pair->clip);
 
+  // Lines and dashed outlines go into the window image unless it lags behind
+  // all over the box they lie in; boxes and fills ask for themselves.
+  SurfacePair stroke = *pair;
+  auto strokePair = [&]() -> const SurfacePair& {
+    if (!WindowTakesDraw(*pair, drawn, false)) stroke.window = nullptr;
+    return stroke;
+  };
   if (shape == kShapeLine) {
-    if (pen.visible) StrokeLine(*pair, p0, p1, pen);
+    if (pen.visible) StrokeLine(strokePair(), p0, p1, pen);
   } else if (shape == kShapeBox || shape == kShapeFilledBox) {
     const std::int64_t l = std::min(p0.x, p1.x), r = std::max(p0.x, p1.x);
     const std::int64_t t = std::min(p0.y, p1.y), b = std::max(p0.y, p1.y);
@@ -245,7 +253,7 @@ void DrawLine(std::int32_t target, std::int32_t firstRelative, float x1, float y
     if (pen.visible && pen.solid) {
       PaintFramedBox(*pair, {l, t, r, b, pen.colour, fillRgb, true, filled}, pen.op);
     } else {
-      if (pen.visible) StrokeDashedOutline(*pair, l, t, r, b, pen);
+      if (pen.visible) StrokeDashedOutline(strokePair(), l, t, r, b, pen);
       // Inside the outline; a box without outline fills one pixel less.
       if (filled) {
         const PixelBox inside = pen.visible ? ClipBox(l + 1, t + 1, r - 1, b - 1, pair->clip)

@@ -61,6 +61,15 @@ GlyphImage Rasterise(const Font& font, char32_t code, int halfWidth, int height,
       }
     }
   }
+  if (!image.spans.empty()) {
+    image.inkLeft = image.width;
+    image.inkTop = image.spans.front().y;
+    image.inkBottom = image.spans.back().y;
+    for (const GlyphSpan& span : image.spans) {
+      image.inkLeft = std::min(image.inkLeft, span.x0);
+      image.inkRight = std::max(image.inkRight, span.x1 - 1);
+    }
+  }
   return image;
 }
 

@@ -20,6 +20,8 @@ struct GlyphImage {
   int width = 0;   // of the character box
   int height = 0;
   std::vector<GlyphSpan> spans;  // within the box: 0 <= y < height, 0 <= x0 < x1 <= width
+  // The box around every set pixel, inclusive; empty (right < left) without any.
+  int inkLeft = 0, inkTop = 0, inkRight = -1, inkBottom = -1;
 };
 
 // Largest character box side; larger requests are held to it.

@@ -1,6 +1,7 @@
 // Painting the window image from the BackingBitmap and the text layer.
 #include <algorithm>
 
+#include "screen/lagging_parts.h"
 #include "screen/screen_window.h"
 #include "screen/text_layer.h"
 
@@ -34,6 +35,7 @@ void Repaint(WindowData& window) {
     window.shown = Image(width, height, s.backgroundRgb);
   }
   const int offsetX = s.horizontalScroll * s.cellWidth, offsetY = s.verticalScroll * s.cellHeight;
+  ForgetLaggingParts(window);  // every pixel is made anew
   for (int y = 0; y < height; ++y) CopyBackingRow(window, offsetX, offsetY, y, 0, width - 1);
   DrawTextLayer(window, window.shown, -offsetX, 0);
   PresentWindow(window);

@@ -12,6 +12,7 @@
 #include "screen/fonts.h"
 #include "screen/glyph.h"
 #include "screen/glyph_draw.h"
+#include "screen/lagging_parts.h"
 #include "screen/sjis.h"
 #include "screen/draw_line.h"
 #include "screen/screen_window.h"
@@ -80,6 +81,14 @@ void DrawIntoBoth(const SurfacePair& pair, Draw draw) {
   if (!pair.clip.empty()) draw(*pair.backing, 0, 0, clipOf(pair.clip, 0, 0));
   if (pair.window && !pair.windowClip.empty())
     draw(*pair.window, -pair.offsetX, -pair.offsetY, clipOf(pair.windowClip, -pair.offsetX, -pair.offsetY));
+}
+
+// The surface box of the pixels an unturned glyph at (x, y) of the surface
+// may change: its ink, or its whole box when drawn on a box of its own.
+PixelBox GlyphBox(const GlyphImage& glyph, long long x, long long y, bool wholeBox) {
+  auto hold = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -kFarOff, kFarOff)); };
+  if (wholeBox) return {hold(x), hold(y), hold(x + glyph.width - 1), hold(y + glyph.height - 1)};
+  return {hold(x + glyph.inkLeft), hold(y + glyph.inkTop), hold(x + glyph.inkRight), hold(y + glyph.inkBottom)};
 }
 
 }  // namespace
@@ -175,8 +184,11 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
         if (pen > kFarOff || ax + pen >= clip.x1) return;  // the rest lies beyond the clip
         // Each image is drawn before the next is looked up (the cache may renew).
         const GlyphImage& glyph = GetGlyph(*font, c.code, halfWidth, height, c.wide);
-        if (invert) FillImageRect(image, ax + pen, ay, ax + pen + glyph.width, ay + glyph.height, textRgb, clip);
-        DrawGlyph(image, glyph, ax + pen, ay, glyphRgb, clip);
+        // Text pixels are set, never combined, so a part of the window image
+        // brought up to date from the backing drawn already ends the same.
+        const bool draws = backing || WindowTakesDraw(*surface, GlyphBox(glyph, static_cast<long long>(px) + pen, py, invert), false);
+        if (draws && invert) FillImageRect(image, ax + pen, ay, ax + pen + glyph.width, ay + glyph.height, textRgb, clip);
+        if (draws) DrawGlyph(image, glyph, ax + pen, ay, glyphRgb, clip);
         pen += glyph.width;
         if (backing) {
           drawnRight = static_cast<long long>(ax) + pen - 1;
@@ -184,6 +196,8 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
         }
       });
     } else {
+      // Turned text may reach anywhere: the window image is brought up to date first.
+      if (!backing) SettleWindowImage(*surface->owner);
       const TextTurn turn = TextTurn::Make(ax, ay, tenths);
       const std::optional<Pixel> box = invert ? std::optional<Pixel>(textRgb) : std::nullopt;
       ForEachChar(buffer, [&](TextChar c) {

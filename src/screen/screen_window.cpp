@@ -4,6 +4,7 @@
 #include <new>
 
 #include "errors/raise.h"
+#include "screen/lagging_parts.h"
 #include "screen/palette.h"
 
 namespace bomp::screen {
@@ -44,6 +45,8 @@ int CreateMainWindow(const std::string& title) {
     window->cells.reset();
   }
   window->window->SetScrollBars({});
+  // The backend brings the image up to date before it reads its pixels.
+  window->window->SetImageSettler([data = window.get()] { SettleWindowImage(*data); });
   g_mainWindow = std::move(window);
   Repaint(*g_mainWindow);
   return kWindowCreated;

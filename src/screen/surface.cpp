@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screen/lagging_parts.h"
+
 namespace bomp::screen {
 namespace {
 
@@ -109,10 +111,22 @@ void PaintFramedBoxInto(Image& image, int ox, int oy, PixelBox clip, const Frame
   if (box.right != box.left && box.right <= clip.right) column(box.right);
 }
 
+// The box's pixels within the clip.
+PixelBox ClippedBox(const FramedBox& box, const PixelBox& clip) {
+  return {static_cast<int>(std::max<std::int64_t>(box.left, clip.left)),
+          static_cast<int>(std::max<std::int64_t>(box.top, clip.top)),
+          static_cast<int>(std::min<std::int64_t>(box.right, clip.right)),
+          static_cast<int>(std::min<std::int64_t>(box.bottom, clip.bottom))};
+}
+
 template <RasterOp Op>
 void PaintFramedBoxAs(const SurfacePair& pair, const FramedBox& box) {
+  // Asked before the backing changes: a part brought up to date is copied
+  // from the backing as it stands.
+  const bool covers = Op == RasterOp::Copy && box.drawFrame && box.fillInside;
+  const bool window = WindowTakesDraw(pair, ClippedBox(box, pair.windowClip), covers);
   PaintFramedBoxInto<Op>(*pair.backing, 0, 0, pair.clip, box);
-  if (pair.window) PaintFramedBoxInto<Op>(*pair.window, pair.offsetX, pair.offsetY, pair.windowClip, box);
+  if (window) PaintFramedBoxInto<Op>(*pair.window, pair.offsetX, pair.offsetY, pair.windowClip, box);
 }
 
 }  // namespace
@@ -178,11 +192,11 @@ void FillSpan(const SurfacePair& pair, int y, int x0, int x1, Pixel colour, Rast
 void FillBox(const SurfacePair& pair, PixelBox box, Pixel colour, RasterOp op) {
   const PixelBox b = Intersect(box, pair.clip);
   if (b.empty()) return;
+  const PixelBox w = Intersect(box, pair.windowClip);
+  const bool window = WindowTakesDraw(pair, w, op == RasterOp::Copy);  // before the backing changes
   const int width = b.right - b.left + 1;
   for (int y = b.top; y <= b.bottom; ++y) FillRow(pair.backing->row(y) + b.left, width, colour, op);
-  if (!pair.window) return;
-  const PixelBox w = Intersect(box, pair.windowClip);
-  if (w.empty()) return;
+  if (!window) return;
   const int windowWidth = w.right - w.left + 1;
   for (int y = w.top; y <= w.bottom; ++y) {
     FillRow(pair.window->row(y - pair.offsetY) + (w.left - pair.offsetX), windowWidth, colour, op);

@@ -2,7 +2,9 @@
 // drawn into together. Every graphics operation paints the same pixels, in
 // surface coordinates, into both: the backing at (x, y), the window image at
 // (x - offsetX, y - offsetY), where the offset is the scroll position in
-// pixels. Both are clipped to the view rectangle.
+// pixels. Both are clipped to the view rectangle. The window image may lag
+// behind in parts that a covering draw left to the backing alone
+// (lagging_parts.h): every draw asks WindowTakesDraw before it draws into it.
 #pragma once
 
 #include <optional>
@@ -38,12 +40,6 @@ inline Pixel Combine(RasterOp op, Pixel under, Pixel colour) {
 // draws in the background colour). -1 and unknown values copy.
 RasterOp RasterOpFor(int drawingFunction);
 
-// Inclusive pixel rectangle: columns left..right, rows top..bottom.
-struct PixelBox {
-  int left = 0, top = 0, right = -1, bottom = -1;
-  bool empty() const { return left > right || top > bottom; }
-};
-
 struct SurfacePair {
   WindowData* owner = nullptr;
   Image* backing = nullptr;     // always present in an acquired pair
@@ -51,17 +47,6 @@ struct SurfacePair {
   int offsetX = 0, offsetY = 0; // window pixel = surface pixel - offset
   PixelBox clip;                // surface coordinates, view rectangle within the backing
   PixelBox windowClip;          // surface coordinates covered by the window image, within clip
-
-  void Plot(int x, int y, Pixel colour, RasterOp op) const {
-    if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) return;
-    Pixel& b = backing->at(x, y);
-    b = Combine(op, b, colour);
-    if (window && x >= windowClip.left && x <= windowClip.right && y >= windowClip.top &&
-        y <= windowClip.bottom) {
-      Pixel& w = window->at(x - offsetX, y - offsetY);
-      w = Combine(op, w, colour);
-    }
-  }
 };
 
 // The pair for drawing into `window` with the view and scroll of `state`;

@@ -27,6 +27,21 @@ struct Rect {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// Inclusive pixel rectangle: columns left..right, rows top..bottom.
+struct PixelBox {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool empty() const { return left > right || top > bottom; }
+};
+
+// Boxes of the graphics layer (surface coordinates) where the window image is
+// to equal the BackingBitmap but has not been brought up to date yet; see
+// lagging_parts.h.
+struct LaggingParts {
+  static constexpr int kCapacity = 24;
+  std::array<PixelBox, kCapacity> boxes{};
+  int count = 0;
+};
+
 using Palette = std::array<Pixel, 16>;
 
 // How the pen combines with the surface.
@@ -96,7 +111,9 @@ struct WindowData {
   Image backing;           // the BackingBitmap: graphics layer only, W x H;
                            // empty when it could not be made
   Image shown;             // the window image: what the client area shows,
-                           // client width x client height
+                           // client width x client height; behind the drawing
+                           // in the lagging parts (read it through WindowImage)
+  LaggingParts lagging;
   std::unique_ptr<CellBuffer> cells;  // null when it could not be made
   std::int32_t copyFormat = 1;
   std::uint8_t heldLeadByte = 0;  // a Shift_JIS lead byte held back at the end of a write

@@ -33,6 +33,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
+  [ -n "${BOMP_KEEP_FAILED:-}" ] && cp -r "$work" "$BOMP_KEEP_FAILED"
   for log in "$work"/*/bomp.log; do
     [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
   done

@@ -10,6 +10,7 @@
 #include "screen/cell_text.h"
 #include "screen/clear_screen.h"
 #include "screen/screen_window.h"
+#include "screen/lagging_parts.h"
 
 namespace bomp::test {
 namespace {
@@ -79,11 +80,11 @@ TEST_F(WindowEventsTest, AnExposeShowsTheGraphicsWithTheTextLayerOnTop) {
   screen::WindowData& window = *Main();
   screen::MoveTextCursor(window, 2, 1);
   screen::WriteCellText(window, "BOMP");
-  const platform::Image composed = window.shown;
+  const platform::Image composed = screen::WindowImage(window);
   // What the window showed is lost (or was drawn over).
-  std::fill(window.shown.pixels.begin(), window.shown.pixels.end(), platform::MakePixel(1, 2, 3));
+  std::fill(screen::WindowImage(window).pixels.begin(), screen::WindowImage(window).pixels.end(), platform::MakePixel(1, 2, 3));
   frame::DispatchWindowEvent(window, Simple(Event::Type::Expose));
-  EXPECT_TRUE(window.shown.pixels == composed.pixels);
+  EXPECT_TRUE(screen::WindowImage(window).pixels == composed.pixels);
 }
 
 TEST_F(WindowEventsTest, CharactersGoIntoTheKeyQueueInOrder) {

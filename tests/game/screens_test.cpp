@@ -8,6 +8,7 @@
 #include "game/script.h"
 #include "game/state.h"
 #include "screen/screen_window.h"
+#include "screen/lagging_parts.h"
 
 namespace bomp::game::test {
 namespace {
@@ -19,7 +20,7 @@ Image g_shown, g_backing;
 void Capture() {
   screen::WindowData* window = screen::MainWindow();
   ASSERT_TRUE(window);
-  g_shown = window->shown;
+  g_shown = screen::WindowImage(*window);
   g_backing = window->backing;
 }
 

@@ -4,6 +4,7 @@
 #include "screen/clear_screen.h"
 #include "screen/text_layer.h"
 #include "screen_fixture.h"
+#include "screen/lagging_parts.h"
 
 namespace bomp::test {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(ClearScreenTest, ModeZeroClearsEverythingButKeepsTheLastPoint) {
   SetCursor(40, 12);
   ClearScreen(0, 0);
   EXPECT_TRUE(SameImage(window->backing, Image(640, 432, kBlack)));
-  EXPECT_TRUE(SameImage(window->shown, Image(640, 432, kBlack)));
+  EXPECT_TRUE(SameImage(bomp::screen::WindowImage(*window), Image(640, 432, kBlack)));
   for (int r = 0; r < 24; ++r) EXPECT_TRUE(RowBlank(r)) << r;
   EXPECT_EQ(window->state.cursorColumn, 0);
   EXPECT_EQ(window->state.cursorRow, 0);
@@ -103,7 +104,7 @@ TEST_F(ClearScreenTest, ModeFiveClearsOnlyTheGraphicsAndRepaints) {
   // The repaint draws the text layer over the cleared graphics.
   Image repainted(640, 432, kBlack);
   screen::DrawTextLayer(*window, repainted, 0, 0);
-  EXPECT_TRUE(SameImage(window->shown, repainted));
+  EXPECT_TRUE(SameImage(bomp::screen::WindowImage(*window), repainted));
   EXPECT_FALSE(RowBlank(0));
   EXPECT_EQ(window->state.cursorColumn, 5);
   EXPECT_GT(host.PresentCount(), presents);
@@ -120,14 +121,14 @@ TEST_F(ClearScreenTest, ModesAboveFiveRaiseError5BeforeTheTargetIsLookedAt) {
 TEST_F(ClearScreenTest, ClearTextRowsShowsTheGraphicsWhereTheTextWas) {
   FilledBox(0, 0, 639, 431, 3, 5);
   // Stand-in for text drawn on the window only, on rows 2 and 3.
-  for (int y = 36; y < 72; ++y) std::fill_n(window->shown.row(y), 640, kWhite);
-  for (int y = 72; y < 90; ++y) std::fill_n(window->shown.row(y), 640, kWhite);
+  for (int y = 36; y < 72; ++y) std::fill_n(bomp::screen::WindowImage(*window).row(y), 640, kWhite);
+  for (int y = 72; y < 90; ++y) std::fill_n(bomp::screen::WindowImage(*window).row(y), 640, kWhite);
   FillCells('A');
   screen::ClearTextRows(*window, 2, 2);
   for (int y = 0; y < 72; ++y) {
-    for (int x = 0; x < 640; ++x) ASSERT_EQ(window->shown.at(x, y), window->backing.at(x, y));
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(bomp::screen::WindowImage(*window).at(x, y), window->backing.at(x, y));
   }
-  EXPECT_EQ(window->shown.at(5, 72), kWhite);  // row 4 is left alone
+  EXPECT_EQ(bomp::screen::WindowImage(*window).at(5, 72), kWhite);  // row 4 is left alone
   EXPECT_TRUE(RowBlank(2));
   EXPECT_TRUE(RowBlank(3));
   EXPECT_FALSE(RowBlank(4));

@@ -8,6 +8,7 @@
 
 #include "screen/clear_screen.h"
 #include "screen_fixture.h"
+#include "screen/lagging_parts.h"
 
 namespace bomp::test {
 namespace {
@@ -40,14 +41,14 @@ TEST_F(DrawLineTest, FilledBoxCoversTheSamePixelsWhateverTheCornerOrder) {
   FilledBox(30, 350, 0, 320, 3, 5);
   const Image first = window->backing;
   EXPECT_TRUE(SameImage(first, BoxImage(0, 320, 30, 350, kBlue, kRed)));
-  EXPECT_TRUE(SameImage(window->shown, first));
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), first));
 
   screen::ClearGraphics(*window);
   FilledBox(0, 320, 30, 350, 3, 5);
   EXPECT_TRUE(SameImage(window->backing, first));
-  EXPECT_TRUE(SameImage(window->shown, first));
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), first));
   EXPECT_GT(host.PresentCount(), 0);
-  EXPECT_EQ(host.PresentedImage(), &window->shown);
+  EXPECT_EQ(host.PresentedImage(), &screen::WindowImage(*window));
 }
 
 TEST_F(DrawLineTest, SinglePointLineSetsExactlyThatPixel) {
@@ -55,7 +56,7 @@ TEST_F(DrawLineTest, SinglePointLineSetsExactlyThatPixel) {
   Image expected(640, 432, kBlack);
   expected.at(5, 5) = kWhite;
   EXPECT_TRUE(SameImage(window->backing, expected));
-  EXPECT_TRUE(SameImage(window->shown, expected));
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), expected));
 }
 
 TEST_F(DrawLineTest, LinePastTheRightEdgeReachesTheLastColumn) {
@@ -63,7 +64,7 @@ TEST_F(DrawLineTest, LinePastTheRightEdgeReachesTheLastColumn) {
   Image expected(640, 432, kBlack);
   for (int x = 0; x < 640; ++x) expected.at(x, 65) = kWhite;
   EXPECT_TRUE(SameImage(window->backing, expected));
-  EXPECT_TRUE(SameImage(window->shown, expected));
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), expected));
 }
 
 TEST_F(DrawLineTest, BoxInColourZeroOverAFilledBoxErasesOnlyTheOutline) {
@@ -71,7 +72,7 @@ TEST_F(DrawLineTest, BoxInColourZeroOverAFilledBoxErasesOnlyTheOutline) {
   HollowBox(100, 100, 140, 120, 0);
   const Image expected = BoxImage(100, 100, 140, 120, kBlack, kRed);
   EXPECT_TRUE(SameImage(window->backing, expected));
-  EXPECT_TRUE(SameImage(window->shown, expected));
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), expected));
 }
 
 TEST_F(DrawLineTest, TheBandAcrossThePlayFieldIsClippedToTheSurface) {
@@ -81,7 +82,7 @@ TEST_F(DrawLineTest, TheBandAcrossThePlayFieldIsClippedToTheSurface) {
     for (int x = 0; x < 640; ++x) expected.at(x, y) = (y == 300 || y == 330) ? kMagenta : kSilver;
   }
   EXPECT_TRUE(SameImage(window->backing, expected));
-  EXPECT_TRUE(SameImage(window->shown, expected));
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), expected));
 }
 
 TEST_F(DrawLineTest, DegenerateBoxesAreOneRowOrOneColumn) {
@@ -181,7 +182,7 @@ TEST_F(DrawLineTest, DrawingFunctionsCombineWithThePixelsUnderThePen) {
     Line(2, 5, 12, 5, 11, c.function);
     EXPECT_EQ(window->backing.at(2, 5), c.result) << c.function;
     EXPECT_EQ(window->backing.at(12, 5), c.result) << c.function;
-    EXPECT_EQ(window->shown.at(7, 5), c.result) << c.function;
+    EXPECT_EQ(screen::WindowImage(*window).at(7, 5), c.result) << c.function;
     EXPECT_EQ(window->backing.at(13, 5), under) << c.function;
   }
 }
@@ -201,7 +202,7 @@ TEST_F(DrawLineTest, XorDrawnTwiceRestoresEveryPixel) {
   xorTwice(screen::kShapeFilledBox, 100, 100, 180, 160);
   xorTwice(screen::kShapeFilledBox, 200, 100, 260, 100);
   EXPECT_TRUE(SameImage(window->backing, before));
-  EXPECT_TRUE(SameImage(window->shown, before));
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), before));
 }
 
 TEST_F(DrawLineTest, ColoursNotGivenComeFromTheForeground) {
@@ -288,16 +289,16 @@ TEST_F(DrawLineTest, ErrorsDrawNothingAndLeaveTheStateAsItWas) {
     window->state.lastX = c.lastX;
     window->state.lastY = 7.0f;
     const Image before = window->backing;
-    const Image shownBefore = window->shown;
+    const Image shownBefore = screen::WindowImage(*window);
     const auto outcome = RaiseInChild(
         [&] {
           DrawLine(0, c.firstRelative, c.x1, 5, c.secondRelative, c.x2, 30, 0, c.colour, c.shape,
                    c.fill, 0, c.given);
         },
         [&] {
-          const auto* w = screen::MainWindow();
+          auto* w = screen::MainWindow();
           return w->state.lastX == c.lastX && w->state.lastY == 7.0f && w->backing.pixels == before.pixels &&
-                 w->shown.pixels == shownBefore.pixels;
+                 screen::WindowImage(*w).pixels == shownBefore.pixels;
         });
     EXPECT_TRUE(outcome.raised);
     EXPECT_EQ(outcome.number, c.number);

@@ -1,6 +1,7 @@
 // Reading pixel colours back from the BackingBitmap.
 #include "screen/read_pixel.h"
 #include "screen_fixture.h"
+#include "screen/lagging_parts.h"
 
 namespace bomp::test {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(ReadPixelTest, GivesTheColourCodeOrTellsBackgroundFromTheRest) {
 }
 
 TEST_F(ReadPixelTest, ReadsTheBackingNotTheWindow) {
-  std::fill(window->shown.pixels.begin(), window->shown.pixels.end(), kRed);
+  std::fill(screen::WindowImage(*window).pixels.begin(), screen::WindowImage(*window).pixels.end(), kRed);
   EXPECT_EQ(ReadPixelColour(0, 50, 50, 1), 0);
   EXPECT_EQ(ReadPixelColour(0, 115, 399, 1), 3);
 }

@@ -21,6 +21,7 @@
 #include "support/raised.h"
 #include "support/test_support.h"
 #include "platform/headless/headless_platform.h"
+#include "screen/lagging_parts.h"
 
 namespace bomp::test {
 
@@ -69,7 +70,8 @@ class ScreenTest : public ::testing::Test {
   // the background beyond it (the text layer is empty in these tests).
   Image ComposedFromBacking() const {
     const auto& s = window->state;
-    Image expected(window->shown.width, window->shown.height, s.backgroundRgb);
+    const Image& shown = screen::WindowImage(*window);
+    Image expected(shown.width, shown.height, s.backgroundRgb);
     for (int y = 0; y < expected.height; ++y) {
       for (int x = 0; x < expected.width; ++x) {
         const int sx = x + s.horizontalScroll * 8, sy = y + s.verticalScroll * 18;

@@ -5,6 +5,7 @@
 #include "screen/text_layer.h"
 #include "screen/read_pixel.h"
 #include "screen_fixture.h"
+#include "screen/lagging_parts.h"
 
 namespace bomp::test {
 namespace {
@@ -17,9 +18,9 @@ TEST_F(ScreenWindowTest, AFreshWindowIsBlackWithoutScrollBars) {
   EXPECT_EQ(host.WindowTitle(), "BOMP");
   EXPECT_EQ(host.ClientWidth(), 640);
   EXPECT_EQ(host.ClientHeight(), 432);
-  EXPECT_TRUE(SameImage(window->shown, Image(640, 432, kBlack)));
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), Image(640, 432, kBlack)));
   EXPECT_TRUE(SameImage(window->backing, Image(640, 432, kBlack)));
-  EXPECT_EQ(host.PresentedImage(), &window->shown);
+  EXPECT_EQ(host.PresentedImage(), &screen::WindowImage(*window));
   EXPECT_EQ(host.ShownScrollBars().horizontalMax, 0);
   EXPECT_EQ(host.ShownScrollBars().verticalMax, 0);
 
@@ -118,8 +119,8 @@ TEST_F(ScreenWindowTest, SizeChangesSetScrollRangesInCells) {
     screen::ChangeSize(*window, 0, c.width, c.height);
     EXPECT_EQ(host.ShownScrollBars().horizontalMax, c.horizontalMax);
     EXPECT_EQ(host.ShownScrollBars().verticalMax, c.verticalMax);
-    EXPECT_EQ(window->shown.width, c.width);
-    EXPECT_EQ(window->shown.height, c.height);
+    EXPECT_EQ(screen::WindowImage(*window).width, c.width);
+    EXPECT_EQ(screen::WindowImage(*window).height, c.height);
     EXPECT_EQ(window->state.client.right, c.width);
     EXPECT_EQ(window->state.client.bottom, c.height);
   }
@@ -187,38 +188,39 @@ TEST_F(ScreenWindowTest, ScrollMessagesMoveByLinesPagesAndThumb) {
 TEST_F(ScreenWindowTest, AScrolledViewShiftsTheGraphicsByACell) {
   FilledBox(8, 18, 23, 53, 3, 5);  // cells (1, 1) .. (2, 2)
   screen::ChangeSize(*window, 0, 600, 300);
-  EXPECT_TRUE(SameImage(window->shown, ComposedFromBacking()));
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), ComposedFromBacking()));
   screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);
   screen::ScrollView(*window, 0, ScrollAction::LineForward, 0);
-  EXPECT_EQ(window->shown.at(0, 0), kBlue);
-  EXPECT_EQ(window->shown.at(8, 18), kRed);
-  EXPECT_EQ(window->shown.at(15, 35), kBlue);
-  EXPECT_TRUE(SameImage(window->shown, ComposedFromBacking()));
+  EXPECT_EQ(screen::WindowImage(*window).at(0, 0), kBlue);
+  EXPECT_EQ(screen::WindowImage(*window).at(8, 18), kRed);
+  EXPECT_EQ(screen::WindowImage(*window).at(15, 35), kBlue);
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), ComposedFromBacking()));
 
   // Drawing while scrolled lands on the same surface pixels in both images.
   FilledBox(100, 100, 110, 110, 5, 3);
   EXPECT_EQ(window->backing.at(100, 100), kRed);
-  EXPECT_EQ(window->shown.at(92, 82), kRed);
-  EXPECT_TRUE(SameImage(window->shown, ComposedFromBacking()));
+  EXPECT_EQ(screen::WindowImage(*window).at(92, 82), kRed);
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), ComposedFromBacking()));
 }
 
 TEST_F(ScreenWindowTest, ExposeRestoresTheGraphicsFromTheBackingBitmap) {
   FilledBox(30, 350, 0, 320, 3, 5);
   Line(0, 65, 650, 65, 15);
   const int presents = host.PresentCount();
-  std::fill(window->shown.pixels.begin(), window->shown.pixels.end(), MakePixel(1, 2, 3));
+  std::fill(screen::WindowImage(*window).pixels.begin(), screen::WindowImage(*window).pixels.end(), MakePixel(1, 2, 3));
   screen::Repaint(*window);
-  EXPECT_TRUE(SameImage(window->shown, window->backing));
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), window->backing));
   EXPECT_GT(host.PresentCount(), presents);
 }
 
 // Pixels of the window image in the band of rows y0..y1 that differ from
 // the backing at the same surface position.
-int TextPixels(const screen::WindowData& w, int y0, int y1) {
+int TextPixels(screen::WindowData& w, int y0, int y1) {
   int count = 0;
   const int oy = w.state.verticalScroll * 18, ox = w.state.horizontalScroll * 8;
+  const Image& shown = screen::WindowImage(w);
   for (int y = y0; y <= y1; ++y)
-    for (int x = 0; x < w.shown.width; ++x) count += w.shown.at(x, y) != w.backing.at(x + ox, y + oy);
+    for (int x = 0; x < shown.width; ++x) count += shown.at(x, y) != w.backing.at(x + ox, y + oy);
   return count;
 }
 
@@ -226,11 +228,11 @@ TEST_F(ScreenWindowTest, ExposeRestoresTheTextLayerOverTheGraphics) {
   FilledBox(0, 0, 639, 100, 3, 5);
   screen::MoveTextCursor(*window, 2, 1);
   screen::WriteCellText(*window, "BOMP");
-  std::fill(window->shown.pixels.begin(), window->shown.pixels.end(), MakePixel(1, 2, 3));
+  std::fill(screen::WindowImage(*window).pixels.begin(), screen::WindowImage(*window).pixels.end(), MakePixel(1, 2, 3));
   screen::Repaint(*window);
   Image expected = window->backing;
   screen::DrawTextLayer(*window, expected, 0, 0);
-  EXPECT_TRUE(SameImage(window->shown, expected));
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), expected));
   EXPECT_GT(TextPixels(*window, 18, 35), 0);  // the text is there, in row 1 only
   EXPECT_EQ(TextPixels(*window, 0, 17) + TextPixels(*window, 36, 431), 0);
 }
@@ -239,13 +241,13 @@ TEST_F(ScreenWindowTest, AScrolledViewShiftsTheTextByACell) {
   screen::MoveTextCursor(*window, 0, 2);
   screen::WriteCellText(*window, "AB");
   screen::ChangeSize(*window, 0, 600, 300);
-  const Image before = window->shown;
+  const Image before = screen::WindowImage(*window);
   ASSERT_GT(TextPixels(*window, 36, 53), 0);
   screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);
   screen::ScrollView(*window, 0, ScrollAction::LineForward, 0);
   for (int y = 18; y < 36; ++y) {
     for (int x = 0; x < 16; ++x) {
-      ASSERT_EQ(window->shown.at(x, y), before.at(x + 8, y + 18)) << x << ", " << y;
+      ASSERT_EQ(screen::WindowImage(*window).at(x, y), before.at(x + 8, y + 18)) << x << ", " << y;
     }
   }
 }
@@ -254,10 +256,10 @@ TEST_F(ScreenWindowTest, DrawingWhileMinimisedShowsAfterRestoring) {
   screen::ChangeSize(*window, screen::kSizeMinimised, 0, 0);
   FilledBox(0, 320, 30, 350, 3, 5);
   screen::Repaint(*window);  // nothing is painted while minimised
-  EXPECT_EQ(window->shown.at(15, 335), kBlack);
+  EXPECT_EQ(screen::WindowImage(*window).at(15, 335), kBlack);
   EXPECT_EQ(screen::ReadPixelColour(0, 15, 335, 1), 5);
   screen::ChangeSize(*window, screen::kSizeRestored, 640, 432);
-  EXPECT_TRUE(SameImage(window->shown, BoxImage(0, 320, 30, 350, kBlue, kRed)));
+  EXPECT_TRUE(SameImage(screen::WindowImage(*window), BoxImage(0, 320, 30, 350, kBlue, kRed)));
 }
 
 TEST_F(ScreenWindowTest, TheCaretFollowsFocusCursorAndScroll) {

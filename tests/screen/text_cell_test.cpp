@@ -8,6 +8,7 @@
 #include "screen/cell_text.h"
 #include "screen/text_layer.h"
 #include "text_fixture.h"
+#include "screen/lagging_parts.h"
 
 namespace bomp::screen::test {
 namespace {
@@ -149,13 +150,13 @@ TEST_F(CellTextTest, ScrollingMovesTheWindowPicture) {
   FillBoth(0, 23 * 18, 640, 432, 3);  // graphics on the last row only
   At(0, 22);
   WriteCellText(window, "W");
-  const Image before = window.shown;
+  const Image before = WindowImage(window);
   At(0, 23);
   WriteCellText(window, "\n");
   for (int y = 0; y < 22 * 18; ++y)
-    for (int x = 0; x < 640; ++x) ASSERT_EQ(window.shown.at(x, y), before.at(x, y + 18)) << x << "," << y;
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(WindowImage(window).at(x, y), before.at(x, y + 18)) << x << "," << y;
   for (int y = 23 * 18; y < 432; ++y)  // the cleared row shows the graphics again
-    for (int x = 0; x < 640; ++x) ASSERT_EQ(window.shown.at(x, y), window.backing.at(x, y));
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(WindowImage(window).at(x, y), window.backing.at(x, y));
 }
 
 TEST_F(CellTextTest, TextWindowScrollsOnlyItsRows) {
@@ -313,7 +314,7 @@ TEST_F(CellTextTest, WritingOverHalfAPairBlanksItsOtherHalf) {
     }
     Image repainted = window.backing;
     DrawTextLayer(window, repainted, 0, 0);
-    EXPECT_EQ(repainted.pixels, window.shown.pixels) << c.what << ": the repaint differs from the window";
+    EXPECT_EQ(repainted.pixels, WindowImage(window).pixels) << c.what << ": the repaint differs from the window";
   }
 }
 
@@ -327,7 +328,7 @@ TEST_F(CellTextTest, CellTextOverAFilledBoxLeavesTheBackingBitmap) {
   long glyph = 0;
   for (int y = 0; y < 432; ++y)
     for (int x = 0; x < 640; ++x) {
-      Pixel p = window.shown.at(x, y);
+      Pixel p = WindowImage(window).at(x, y);
       bool inCells = y >= 36 && y < 54 && x < 64;
       if (p == kTextPalette[15]) {
         ASSERT_TRUE(inCells) << x << "," << y;
@@ -339,7 +340,7 @@ TEST_F(CellTextTest, CellTextOverAFilledBoxLeavesTheBackingBitmap) {
   EXPECT_GT(glyph, 100);
   for (int y = 36; y < 54; ++y)
     for (int x = 0; x < 64; ++x) ASSERT_EQ(ReadBack(x, y), 14) << x << "," << y;
-  EXPECT_EQ(host_->ClientAreaImage().pixels, window.shown.pixels);
+  EXPECT_EQ(host_->ClientAreaImage().pixels, WindowImage(window).pixels);
 }
 
 TEST_F(CellTextTest, OverwritingCellsRestoresTheGraphicsUnderThem) {
@@ -348,7 +349,7 @@ TEST_F(CellTextTest, OverwritingCellsRestoresTheGraphicsUnderThem) {
   WriteCellText(window, "HELLO");
   At(0, 0);
   WriteCellText(window, "     ");
-  EXPECT_EQ(window.shown.pixels, window.backing.pixels);
+  EXPECT_EQ(WindowImage(window).pixels, window.backing.pixels);
 }
 
 TEST_F(CellTextTest, TextLayerRedrawsWhatTheWritesDrew) {
@@ -360,7 +361,7 @@ TEST_F(CellTextTest, TextLayerRedrawsWhatTheWritesDrew) {
   window.state.textColour = 7;
   window.state.textAttribute = 4;
   WriteCellText(window, Sjis("色の字") + "xyz");
-  const Image written = window.shown;
+  const Image written = WindowImage(window);
   Image repainted = window.backing;
   DrawTextLayer(window, repainted, 0, 0);
   EXPECT_EQ(repainted.pixels, written.pixels);
@@ -381,11 +382,11 @@ TEST_F(CellTextTest, TextLayerFollowsTheVerticalScroll) {
 
 TEST_F(CellTextTest, MinimisedWindowKeepsTheCellsButDrawsNothing) {
   window.state.sizeKind = kSizeMinimised;
-  const Image before = window.shown;
+  const Image before = WindowImage(window);
   At(0, 0);
   WriteCellText(window, "ABC");
   EXPECT_EQ(RowText(0, 0, 3), "ABC");
-  EXPECT_EQ(window.shown.pixels, before.pixels);
+  EXPECT_EQ(WindowImage(window).pixels, before.pixels);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "screen/window_data.h"
 #include "support/raised.h"
 #include "support/test_support.h"
+#include "screen/lagging_parts.h"
 
 namespace bomp::screen::test {
 
@@ -46,7 +47,7 @@ inline void ResetWindow(WindowData& window) {
   FillPalettes(fresh);
   window.state = fresh;
   window.backing = blank;
-  window.shown = blank;
+  WindowImage(window) = blank;
   for (CellRow& row : *window.cells) ResetCellRow(row, 7, 4);
   window.heldLeadByte = 0;
 }
@@ -65,7 +66,7 @@ class TextScreenTest : public ::testing::Test {
   // Fills a rectangle of the BackingBitmap and the window image with a
   // graphics colour.
   void FillBoth(int x0, int y0, int x1, int y1, int colour) {
-    for (Image* image : {&window.backing, &window.shown})
+    for (Image* image : {&window.backing, &WindowImage(window)})
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) image->at(x, y) = kGraphicsPalette[colour];
   }

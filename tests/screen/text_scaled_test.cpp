@@ -6,6 +6,7 @@
 
 #include "screen/scaled_text.h"
 #include "text_fixture.h"
+#include "screen/lagging_parts.h"
 
 namespace bomp::screen::test {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(ScaledTextTest, TextOverAFilledBoxReadsBackAsItsOwnCode) {
       int code = ReadBack(x, y);
       ASSERT_TRUE(code == 8 || code == 14) << x << "," << y << " reads " << code;
       (code == 8 ? glyph : between)++;
-      ASSERT_EQ(window.shown.at(x, y), window.backing.at(x, y));
+      ASSERT_EQ(WindowImage(window).at(x, y), window.backing.at(x, y));
     }
   EXPECT_GT(glyph, 200);
   EXPECT_GT(between, glyph);
@@ -173,7 +174,7 @@ TEST_F(ScaledTextTest, BytesAfterAZeroByteAreNotDrawn) {
 TEST_F(ScaledTextTest, TextIsCutAtTheSurfaceEdges) {
   for (auto [x, y] : {std::pair{600.0f, 10.0f}, {10.0f, 400.0f}, {-30.0f, -20.0f}, {620.0f, 420.0f}}) {
     ResetWindow(window);
-    window.backing = window.shown = Image(1280, 900, kGraphicsPalette[0]);
+    window.backing = WindowImage(window) = Image(1280, 900, kGraphicsPalette[0]);
     window.state.view = {0, 0, 1279, 899};
     Draw("WM", x + 100, y + 100, 3, 3, 5);
     const Image large = window.backing;
@@ -224,7 +225,7 @@ TEST_F(ScaledTextTest, TextGoesIntoTheWindowImageLessTheScrollOffset) {
   window.state.horizontalScroll = 2;
   Draw("AB", 40, 40, 3, 3, 5);
   for (int y = 18; y < kSurfaceHeight; ++y)
-    for (int x = 16; x < kSurfaceWidth; ++x) ASSERT_EQ(window.shown.at(x - 16, y - 18), window.backing.at(x, y));
+    for (int x = 16; x < kSurfaceWidth; ++x) ASSERT_EQ(WindowImage(window).at(x - 16, y - 18), window.backing.at(x, y));
 }
 
 TEST_F(ScaledTextTest, EveryCheckRaisesItsError) {

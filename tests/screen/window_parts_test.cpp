@@ -10,6 +10,7 @@
 #include "data/strings.h"
 #include "screen/scaled_text.h"
 #include "screen_fixture.h"
+#include "screen/lagging_parts.h"
 
 namespace bomp::test {
 namespace {
@@ -22,10 +23,10 @@ class WindowPartsTest : public ScreenTest {
     SCOPED_TRACE(name);
     FilledBox(0, 0, 639, 431, 1, 1);
     for (int x = 0; x < 640; x += 7) Line(x, 0, 639 - x, 431, 2);
-    const Image before = window->shown;
+    const Image before = bomp::screen::WindowImage(*window);
     host.WatchPresents();
     draw();
-    const Image& after = window->shown;
+    const Image& after = bomp::screen::WindowImage(*window);
     ASSERT_EQ(after.width, before.width);
     ASSERT_EQ(after.height, before.height);
     if (wholeExpected) {
@@ -91,11 +92,11 @@ TEST_F(WindowPartsTest, EveryChangedPixelLiesInAPartTold) {
 
 TEST_F(WindowPartsTest, DrawingOutsideTheImageTellsAnEmptyPart) {
   FilledBox(0, 0, 639, 431, 0, 0);
-  const Image before = window->shown;
+  const Image before = bomp::screen::WindowImage(*window);
   host.WatchPresents();
   FilledBox(700, 500, 800, 600, 4, 4);
   Text("1", 2000, 2000);
-  EXPECT_EQ(window->shown.pixels, before.pixels);
+  EXPECT_EQ(bomp::screen::WindowImage(*window).pixels, before.pixels);
   ASSERT_EQ(host.PresentedParts().size(), 2u);
   for (const platform::ImagePart& p : host.PresentedParts()) EXPECT_TRUE(p.empty());
 }

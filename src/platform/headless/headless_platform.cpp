@@ -75,10 +75,16 @@ std::unique_ptr<Window> HeadlessPlatform::CreateWindow(const WindowSetup& setup)
   return window;
 }
 
+// The presented image with its pixels up to date (its caller may let parts lag).
+const Image* HeadlessPlatform::PresentedImage() const {
+  if (window_ && presented_ && presented_ != &lastImage_) window_->SettleImage();
+  return presented_;
+}
+
 void HeadlessPlatform::WindowGone() {
   if (onWindowGone_) onWindowGone_();
   SettlePendingCopy();
-  if (presented_ && presented_ != &lastImage_) {
+  if (PresentedImage() && presented_ != &lastImage_) {
     lastImage_ = *presented_;
     presented_ = &lastImage_;
   }
@@ -203,7 +209,7 @@ void HeadlessPlatform::Expand(const InputEntry& entry) {
 
 Image HeadlessPlatform::ClientAreaImage() const {
   Image shot(clientWidth_, clientHeight_);
-  if (!presented_) return shot;
+  if (!PresentedImage()) return shot;
   int w = std::min(clientWidth_, presented_->width);
   int h = std::min(clientHeight_, presented_->height);
   for (int y = 0; y < h; ++y) std::copy_n(presented_->row(y), w, shot.row(y));

@@ -72,9 +72,9 @@ class HeadlessPlatform : public Platform {
   const std::vector<RecordedBox>& MessageBoxes() const { return boxes_; }
   const std::optional<std::string>& ClipboardText() const { return clipboardText_; }
   const std::optional<Image>& ClipboardImage() const { return clipboardImage_; }
-  // The image last presented (after Destroy a copy of it); nullptr before
-  // the first Present.
-  const Image* PresentedImage() const { return presented_; }
+  // The image last presented, its pixels brought up to date (after Destroy a
+  // copy of it); nullptr before the first Present.
+  const Image* PresentedImage() const;
   // What the client area shows now: the presented image cut to the client
   // size, black where the image does not reach. This is what a shot saves.
   Image ClientAreaImage() const;

@@ -80,6 +80,7 @@ ImageView::ImageView(DesktopWindow* owner, QWidget* parent) : QWidget(parent), o
 }
 
 void ImageView::paintEvent(QPaintEvent* event) {
+  owner_->SettleImage();
   QPainter painter(this);
   // Rectangle by rectangle: within one the toolkit copies rows as they
   // are, where its clip to the whole region would go span by span.
@@ -429,6 +430,7 @@ QRegion DesktopWindow::ChangedRegion() {
 }
 
 QRegion DesktopWindow::TakeChanged() {
+  SettleImage();
   const Image& now = *image_;
   const bool compare = compareAll_;
   compareAll_ = false;
@@ -593,6 +595,7 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
 }
 
 QImage DesktopWindow::ShownPicture() const {
+  SettleImage();
   if (!view_) return QImage();
   QImage picture(view_->size(), QImage::Format_RGB32);
   QPainter painter(&picture);

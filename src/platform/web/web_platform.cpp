@@ -97,13 +97,18 @@ class WebPlatform : public Platform {
     queue_.push_back(resize);
     return window;
   }
-  bool SetClipboardText(const std::string& utf8) override { return page_clipboard_text(utf8.c_str()) != 0; }
+  bool SetClipboardText(const std::string& utf8) override {
+    SettleWindowImage();
+    return page_clipboard_text(utf8.c_str()) != 0;
+  }
   bool SetClipboardImage(const Image& image) override {
     const std::string png = EncodePng(image);
+    SettleWindowImage();
     return page_clipboard_png(png.data(), static_cast<int>(png.size())) != 0;
   }
   void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,
                   BoxButtons buttons) override {
+    SettleWindowImage();
     page_message_box(title.c_str(), text.c_str(), static_cast<int>(icon), buttons == BoxButtons::OkHelp);
     lastLook_ = emscripten_get_now();
     lastDeadline_ = 0;
@@ -126,6 +131,7 @@ class WebPlatform : public Platform {
     const bool keepsPace = lastDeadline_ > 0 && now - lastDeadline_ <= std::max<double>(ms, kCatchUpMs);
     const double deadline = (keepsPace ? lastDeadline_ : now) + ms;
     lastDeadline_ = deadline;
+    SettleWindowImage();
     page_sleep_until(deadline);
     lastLook_ = emscripten_get_now();
   }
@@ -141,12 +147,14 @@ class WebPlatform : public Platform {
       if (!window_) return false;
       if (!wait) {
         if (emscripten_get_now() - lastLook_ > kLongestBusyMs) {
+          SettleWindowImage();
           page_yield();
           lastLook_ = emscripten_get_now();
           continue;
         }
         return false;
       }
+      SettleWindowImage();
       page_wait_event();
       lastLook_ = emscripten_get_now();
       lastDeadline_ = 0;
@@ -154,12 +162,19 @@ class WebPlatform : public Platform {
   }
 
   void WindowGone() {
+    SettleWindowImage();  // the page keeps the last picture
     window_ = nullptr;
     queue_.clear();
     page_destroy_window();
   }
 
  private:
+  // The page paints from the presented image whenever the program awaits it:
+  // every await is preceded by this.
+  void SettleWindowImage() const {
+    if (window_) window_->SettleImage();
+  }
+
   // Takes the page's waiting events into the queue, as the system's messages.
   void Pump() {
     int record[6];

@@ -202,6 +202,7 @@ class Win32Window final : public Window {
   }
 
   void Paint() {
+    SettleImage();
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
     if (image_ && image_->width > 0 && image_->height > 0) {

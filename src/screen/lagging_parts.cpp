@@ -1,0 +1,106 @@
+#include "screen/lagging_parts.h"
+
+#include <algorithm>
+
+namespace bomp::screen {
+namespace {
+
+bool Contains(const PixelBox& outer, const PixelBox& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
+bool Overlap(const PixelBox& a, const PixelBox& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// Whether the union of a and b is itself a box: the same columns with rows
+// that meet or overlap, or the same rows with columns that do.
+bool UnionIsABox(const PixelBox& a, const PixelBox& b) {
+  if (a.left == b.left && a.right == b.right) return a.top <= b.bottom + 1 && b.top <= a.bottom + 1;
+  if (a.top == b.top && a.bottom == b.bottom) return a.left <= b.right + 1 && b.left <= a.right + 1;
+  return false;
+}
+
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+// Copies one part from the backing into the window image.
+void CopyPart(WindowData& window, const PixelBox& part) {
+  const ScreenState& s = window.state;
+  const int offsetX = s.horizontalScroll * s.cellWidth, offsetY = s.verticalScroll * s.cellHeight;
+  Image& shown = window.shown;
+  const Image& backing = window.backing;
+  const int left = std::max({part.left, offsetX, 0});
+  const int right = std::min({part.right, offsetX + shown.width - 1, backing.width - 1});
+  const int top = std::max({part.top, offsetY, 0});
+  const int bottom = std::min({part.bottom, offsetY + shown.height - 1, backing.height - 1});
+  if (left > right) return;
+  for (int y = top; y <= bottom; ++y) {
+    std::copy_n(backing.row(y) + left, right - left + 1, shown.row(y - offsetY) + (left - offsetX));
+  }
+}
+
+void RemovePart(LaggingParts& lagging, int i) { lagging.boxes[i] = lagging.boxes[--lagging.count]; }
+
+// Notes `box` as lagging, joining it to a part it extends into one box.
+void AddPart(WindowData& window, const PixelBox& box) {
+  LaggingParts& lagging = window.lagging;
+  for (int i = 0; i < lagging.count;) {
+    if (Contains(box, lagging.boxes[i])) {
+      RemovePart(lagging, i);
+    } else if (UnionIsABox(lagging.boxes[i], box)) {
+      lagging.boxes[i] = Union(lagging.boxes[i], box);
+      return;
+    } else {
+      ++i;
+    }
+  }
+  if (lagging.count == LaggingParts::kCapacity) SettleWindowImage(window);
+  lagging.boxes[lagging.count++] = box;
+}
+
+}  // namespace
+
+bool WindowTakesDraw(const SurfacePair& pair, PixelBox drawn, bool covers) {
+  if (!pair.window) return false;
+  const PixelBox box{std::max(drawn.left, pair.windowClip.left), std::max(drawn.top, pair.windowClip.top),
+                     std::min(drawn.right, pair.windowClip.right),
+                     std::min(drawn.bottom, pair.windowClip.bottom)};
+  if (box.empty()) return false;
+  if (!pair.owner) return true;  // bare images, drawn into as they are
+  WindowData& window = *pair.owner;
+  LaggingParts& lagging = window.lagging;
+  for (int i = 0; i < lagging.count; ++i) {
+    if (Contains(lagging.boxes[i], box)) return false;
+  }
+  if (covers) {
+    AddPart(window, box);
+    return false;
+  }
+  for (int i = 0; i < lagging.count;) {
+    if (Overlap(lagging.boxes[i], box)) {
+      CopyPart(window, lagging.boxes[i]);
+      RemovePart(lagging, i);
+    } else {
+      ++i;
+    }
+  }
+  return true;
+}
+
+void SettleWindowImage(WindowData& window) {
+  LaggingParts& lagging = window.lagging;
+  if (lagging.count == 0) return;
+  for (int i = 0; i < lagging.count; ++i) CopyPart(window, lagging.boxes[i]);
+  lagging.count = 0;
+}
+
+Image& WindowImage(WindowData& window) {
+  SettleWindowImage(window);
+  return window.shown;
+}
+
+}  // namespace bomp::screen
