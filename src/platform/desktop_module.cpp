@@ -18,9 +18,22 @@ namespace {
 Library* loadedModule = nullptr;
 const DesktopModule* loadedTable = nullptr;
 
+// The directory part of `path` without its final separator ("." for none).
 std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// `relative` taken from `directory`, each leading "../" of it removing the
+// directory's last part (the program's real path holds no links to go wrong).
+std::string FromDirectory(std::string directory, std::string relative) {
+  while (relative.compare(0, 3, "../") == 0 && directory != "." &&
+         directory.find_first_of("/\\") != std::string::npos) {
+    directory = DirectoryOf(directory);  // the root is its own parent
+    relative.erase(0, 3);
+  }
+  return PathInDirectory(directory, relative);
 }
 
 std::string LoadFailure(const std::string& path, const std::string& reason) {
@@ -29,11 +42,16 @@ std::string LoadFailure(const std::string& path, const std::string& reason) {
 
 }  // namespace
 
-std::vector<std::string> DesktopModulePaths(const std::string& executable) {
+std::vector<std::string> DesktopModulePaths(const std::string& executable,
+                                            const std::string& installedDirectory) {
   const std::string directory = DirectoryOf(executable);
   const std::string file = SharedLibraryFile(kDesktopModuleName);
   return {PathInDirectory(directory, file),
-          PathInDirectory(PathInDirectory(directory, BOMP_DESKTOP_MODULE_DIR), file)};
+          PathInDirectory(FromDirectory(directory, installedDirectory), file)};
+}
+
+std::vector<std::string> DesktopModulePaths(const std::string& executable) {
+  return DesktopModulePaths(executable, BOMP_DESKTOP_MODULE_DIR);
 }
 
 const DesktopModule* LoadDesktopModule(const std::string& executable, std::string& error) {

@@ -29,8 +29,13 @@ struct DesktopModule {
 using DesktopModuleEntry = const DesktopModule* (*)();
 
 // Where the module of the program at `executable` (its real path) is looked
-// for, in this order: beside the program (the build tree), then in the
-// installation's library directory for it (bin/../lib/bomp/).
+// for, in this order: beside the program (the build tree), then in
+// `installedDirectory`, relative to the program's directory (each leading
+// "../" taking away one part of it).
+std::vector<std::string> DesktopModulePaths(const std::string& executable,
+                                            const std::string& installedDirectory);
+// The same with the installation's directory of this build (bin/../lib/bomp/
+// for the usual layout).
 std::vector<std::string> DesktopModulePaths(const std::string& executable);
 
 // The loaded module, or nullptr with a one-line reason in `error` (the file

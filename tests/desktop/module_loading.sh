@@ -56,7 +56,7 @@ expect_failure() {
 
 copy_bomp "$work/alone"
 expect_failure "no module" "$work/alone/bomp" -- \
-  "bomp: the desktop backend is missing" "$work/alone/libbomp-desktop.so" "$work/alone/../lib/bomp/libbomp-desktop.so"
+  "bomp: the desktop backend is missing" "$work/alone/libbomp-desktop.so" "$work/lib/bomp/libbomp-desktop.so"
 expect_failure "no module for the fault box" "$work/alone/bomp" --fault-box title text -- \
   "bomp: the desktop backend is missing" "$work/alone/libbomp-desktop.so"
 cp "$0" "$work/garbage.so"  # text, no ELF file
@@ -68,6 +68,18 @@ errtext=$(find "$build" -name libbomperrtext.so -type f | head -n 1)
 copy_bomp "$work/stranger" "$errtext"
 expect_failure "a library that is no module" "$work/stranger/bomp" -- \
   "cannot load the desktop backend $work/stranger/libbomp-desktop.so: it has no entry point BompDesktopModule"
+# A module of another build: its table is of another interface.
+if command -v c++ >/dev/null; then
+  cat >"$work/other.cpp" <<'CODE'
+struct Table { int version; void* makePlatform; void* showFaultBox; };
+static const Table table{999, nullptr, nullptr};
+extern "C" const Table* BompDesktopModule() { return &table; }
+CODE
+  c++ -shared -fPIC -o "$work/other.so" "$work/other.cpp" || fail "cannot build the other module"
+  copy_bomp "$work/other" "$work/other.so"
+  expect_failure "a module of another build" "$work/other/bomp" -- \
+    "cannot load the desktop backend $work/other/libbomp-desktop.so: it was built for another version of the program (interface 999, this one needs 1)"
+fi
 mkdir -p "$work/dangling"
 cp "$bomp" "$work/dangling/bomp"
 ln -s "$work/nowhere.so" "$work/dangling/libbomp-desktop.so"
