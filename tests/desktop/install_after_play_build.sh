@@ -1,8 +1,8 @@
 #!/bin/bash
 # Building only the game (what scripts/play.sh builds) builds everything the
 # install puts in place: with the desktop module, the error-message library
-# and the icons gone from the build, `cmake --build --target bomp` makes them again and
-# `cmake --install` then installs every file.
+# and the icons gone from the build, `cmake --build --target bomp` makes them
+# again and `cmake --install` then installs every file.
 # Usage: install_after_play_build.sh PATH-TO-BOMP TESTS-DIR
 source "$(dirname "$0")/xsession.bash"
 need cmake
@@ -28,8 +28,8 @@ cmake --build "$build" --target bomp >"$work/build.log" 2>&1 || fail "building b
 [ -s "$module" ] || fail "building bomp did not make libbomp-desktop.so"
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
   fail "cmake --install after building bomp failed: $(tail -n 5 "$work/install.log")"
-for file in bin/bomp lib/bomp/libbomp-desktop.so lib/bomp/libbomperrtext.so share/icons/hicolor/16x16/apps/bomp.png \
-    share/icons/hicolor/scalable/apps/bomp.svg; do
+for file in bin/bomp lib/bomp/libbomp-desktop.so lib/bomp/libbomperrtext.so \
+    share/icons/hicolor/16x16/apps/bomp.png share/icons/hicolor/scalable/apps/bomp.svg; do
   [ -s "$work/prefix/$file" ] || fail "not installed: $file"
 done
 echo "building bomp alone, then installing: every file in place"
