@@ -10,6 +10,11 @@ source "$(dirname "$0")/xsession.bash"
 need ldd timeout
 build=$(dirname "$bomp")
 module=$build/libbomp-desktop.so
+if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 "$bomp" 2>&1 |
+    grep -q 'built without the desktop backend'; then
+  echo "skipped: bomp is built without the desktop backend"
+  exit 77
+fi
 [ -f "$module" ] || fail "no libbomp-desktop.so beside $bomp"
 
 ldd "$bomp" | grep -i 'libQt' && fail "bomp needs Qt libraries itself"
