@@ -1,7 +1,5 @@
 #include "platform/desktop_module.h"
 
-#include <memory>
-
 #include "platform/files.h"
 #include "platform/library.h"
 
@@ -13,9 +11,9 @@
 namespace bomp::platform {
 namespace {
 
-// The loaded module. Never unloaded: the platform it makes, the toolkit's
-// objects and their exit handlers live in it until the process ends.
-Library* loadedModule = nullptr;
+// The loaded module's table. The module is never unloaded: the platform it
+// makes, the toolkit's objects and their exit handlers live in it until the
+// process ends.
 const DesktopModule* loadedTable = nullptr;
 
 // The directory part of `path` without its final separator ("." for none).
@@ -69,12 +67,12 @@ const DesktopModule* LoadDesktopModule(const std::string& executable, std::strin
     error = "the desktop backend is missing: neither " + paths[0] + " nor " + paths[1] + " exists";
     return nullptr;
   }
-  auto opened = std::make_unique<Library>(*path);
-  if (!opened->IsOpen()) {
-    error = LoadFailure(*path, opened->Error());
+  Library opened(*path);
+  if (!opened.IsOpen()) {
+    error = LoadFailure(*path, opened.Error());
     return nullptr;
   }
-  auto entry = reinterpret_cast<DesktopModuleEntry>(opened->Symbol(kDesktopModuleEntryPoint));
+  auto entry = reinterpret_cast<DesktopModuleEntry>(opened.Symbol(kDesktopModuleEntryPoint));
   if (!entry) {
     error = LoadFailure(*path, std::string("it has no entry point ") + kDesktopModuleEntryPoint);
     return nullptr;
@@ -87,7 +85,7 @@ const DesktopModule* LoadDesktopModule(const std::string& executable, std::strin
                                    std::to_string(kDesktopModuleInterface) + ")");
     return nullptr;
   }
-  loadedModule = opened.release();
+  opened.KeepLoaded();
   loadedTable = module;
   return loadedTable;
 }

@@ -26,6 +26,9 @@ class Library {
   // The loader's reason when the library did not open (may be empty where
   // the system gives none).
   const std::string& Error() const { return error_; }
+  // Leaves the library loaded to the end of the process: the object no
+  // longer closes it.
+  void KeepLoaded() { handle_ = nullptr; }
 
  private:
   void* handle_ = nullptr;
