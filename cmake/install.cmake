@@ -3,6 +3,8 @@
 #                                   starts it in $XDG_DATA_HOME/bomp)
 #   share/applications/bomp.desktop the desktop entry (runs bomp-launch)
 #   share/icons/hicolor/{16x16,32x32}/apps/bomp.png, .../scalable/apps/bomp.svg
+#   lib/bomp/libbomp-desktop.so     the desktop backend, loaded by bomp when it
+#                                   opens its window (found from bin/ as ../lib/bomp)
 #   lib/bomp/libbomperrtext.so      the error-message library (errortexts/)
 #   etc/xdg/bomp/runtime.ini        names that library's directory (machine-wide
 #                                   settings; /etc/xdg/bomp with the prefix /usr)
@@ -26,6 +28,11 @@ foreach(size 16x16 32x32)
 endforeach()
 install(FILES ${BOMP_ICON_DIR}/bomp.svg DESTINATION ${BOMP_HICOLOR}/scalable/apps)
 install(FILES cmake/bomp.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The desktop backend's module, where bomp looks for it (BOMP_BIN_TO_MODULE).
+if(TARGET bomp_desktop)
+  install(TARGETS bomp_desktop LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/bomp)
+endif()
 
 # The launcher finds bomp beside itself and the settings relative to it.
 file(RELATIVE_PATH BOMP_BIN_TO_SYSCONF ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_SYSCONFDIR})

@@ -16,7 +16,7 @@
 #include "platform/platform.h"
 #include "platform/printable_text.h"
 #if BOMP_HAVE_QT
-#include "platform/qt/desktop_platform.h"
+#include "platform/desktop_module.h"
 #elif defined(_WIN32)
 #include "platform/win32/win32_platform.h"
 #endif
@@ -27,6 +27,17 @@
 using namespace bomp::platform;
 
 namespace {
+
+#if BOMP_HAVE_QT
+// The desktop backend's module, loaded beside or below the program; nullptr,
+// with the reason on stderr, when it is missing or broken.
+const DesktopModule* DesktopBackend(const char* argv0) {
+  std::string error;
+  const DesktopModule* module = LoadDesktopModule(ExecutablePath(argv0), error);
+  if (!module) std::fprintf(stderr, "bomp: %s\n", PrintableText(error).c_str());
+  return module;
+}
+#endif
 
 // Runs the game on `backend`, recorded to `recordPath` when one is given.
 // `recorder` is set while the recording runs (for the desktop's shots).
@@ -58,7 +69,8 @@ int Run(int argc, char** argv) {
   std::string faultTitle, faultText;
   if (IsFaultBoxInvocation(argc, argv, faultTitle, faultText)) {
 #if BOMP_HAVE_QT
-    return ShowFaultBox(argv[0], faultTitle, faultText);
+    const DesktopModule* module = DesktopBackend(argv[0]);
+    return module ? module->showFaultBox(argv[0], faultTitle, faultText) : 1;
 #else
     return 1;
 #endif
@@ -101,7 +113,9 @@ int Run(int argc, char** argv) {
   desktop.onShot = [&recorder](const std::string& file) {
     if (recorder) recorder->NoteShot(file);
   };
-  std::unique_ptr<Platform> platform = MakeDesktopPlatform(argc, argv, std::move(desktop));
+  const DesktopModule* module = DesktopBackend(argv[0]);
+  if (!module) return 1;
+  std::unique_ptr<Platform> platform = module->makePlatform(argc, argv, std::move(desktop));
   if (!platform) return 1;
   SetHost(platform.get());
   int code = RunGame(*platform, argv[0], options.recordPath, recorder);

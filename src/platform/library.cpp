@@ -4,7 +4,12 @@
 
 namespace bomp::platform {
 
-Library::Library(const std::string& path) : handle_(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+Library::Library(const std::string& path) : handle_(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+  if (!handle_) {
+    const char* reason = ::dlerror();
+    error_ = reason ? reason : "the library could not be loaded";
+  }
+}
 
 Library::~Library() {
   if (handle_) ::dlclose(handle_);

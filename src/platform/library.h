@@ -23,9 +23,16 @@ class Library {
   void* Handle() const { return handle_; }
   // The address of the exported symbol `name`, or nullptr.
   void* Symbol(const char* name) const;
+  // The loader's reason when the library did not open (may be empty where
+  // the system gives none).
+  const std::string& Error() const { return error_; }
+  // Leaves the library loaded to the end of the process: the object no
+  // longer closes it.
+  void KeepLoaded() { handle_ = nullptr; }
 
  private:
   void* handle_ = nullptr;
+  std::string error_;
 };
 
 }  // namespace bomp::platform

@@ -1,7 +1,7 @@
 #!/bin/bash
 # `cmake --install` of the build that made bomp puts the game, its launcher,
-# the desktop entry, the icons and the error-message library with the
-# settings that find it in their places; the launcher starts the game in
+# the desktop entry, the icons, the desktop module and the error-message
+# library with the settings that find it in their places; the launcher starts the game in
 # the per-user data directory, made on first use.
 # Usage: install_layout.sh PATH-TO-BOMP TESTS-DIR
 source "$(dirname "$0")/xsession.bash"
@@ -13,7 +13,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
 
 for file in bin/bomp bin/bomp-launch share/applications/bomp.desktop \
     share/icons/hicolor/16x16/apps/bomp.png share/icons/hicolor/32x32/apps/bomp.png \
-    share/icons/hicolor/scalable/apps/bomp.svg lib/bomp/libbomperrtext.so etc/xdg/bomp/runtime.ini; do
+    share/icons/hicolor/scalable/apps/bomp.svg lib/bomp/libbomperrtext.so etc/xdg/bomp/runtime.ini \
+    lib/bomp/libbomp-desktop.so; do
   [ -s "$prefix/$file" ] || fail "not installed: $file"
 done
 [ -x "$prefix/bin/bomp-launch" ] || fail "bomp-launch cannot be run"
@@ -33,7 +34,21 @@ grep -qx "ErrorTextDirectory=$prefix/lib/bomp" "$prefix/etc/xdg/bomp/runtime.ini
   fail "the settings do not name the library's directory: $(cat "$prefix/etc/xdg/bomp/runtime.ini")"
 nm -D --defined-only "$prefix/lib/bomp/libbomperrtext.so" | grep -qw BompErrorText ||
   fail "the library has no entry point BompErrorText"
-echo "installed: bomp, bomp-launch, the desktop entry, the icons, the error-message library"
+nm -D --defined-only "$prefix/lib/bomp/libbomp-desktop.so" | grep -qw BompDesktopModule ||
+  fail "the desktop module has no entry point BompDesktopModule"
+echo "installed: bomp, bomp-launch, the desktop entry, the icons, the desktop module, the error-message library"
+
+# The installed program finds the installed module (bin/../lib/bomp/): asked
+# for the fault box with no display, it loads the module, which then finds
+# no display and ends with status 1 silently.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LD_DEBUG=files LD_DEBUG_OUTPUT="$work/ld" \
+  "$prefix/bin/bomp" --fault-box title text 2>"$work/fault-box.err" || status=$?
+[ "$status" = 1 ] && [ ! -s "$work/fault-box.err" ] ||
+  fail "the installed bomp's fault box without a display: status $status, $(cat "$work/fault-box.err")"
+grep -qF "file=$prefix/lib/bomp/libbomp-desktop.so" "$work"/ld.* ||
+  fail "the installed bomp did not load $prefix/lib/bomp/libbomp-desktop.so"
+echo "the installed bomp loads the installed desktop module"
 
 # The launcher: a run in $XDG_DATA_HOME/bomp, or ~/.local/share/bomp.
 printf 'at 100 close\n' >"$work/close.txt"
