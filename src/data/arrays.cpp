@@ -99,21 +99,9 @@ void* ArrayElement(ArrayDescriptor& array, ElementType type, std::uint32_t eleme
   return static_cast<unsigned char*>(array.storage.get()) + index * array.elementSize;
 }
 
-Single& SingleArray::operator[](Value subscript) {
-  std::int32_t index = SingleToIndex(subscript);
-  void* element = ArrayElement(descriptor_, ElementType::Single, sizeof(Single),
-                               std::span<const std::int32_t>(&index, 1));
-  return *static_cast<Single*>(element);
-}
+Single& SingleArray::operator[](Value subscript) { return Element(SingleToIndex(subscript)); }
 
-Single& SingleArray::operator[](Single subscript) {
-  std::int32_t index = SingleToIndex(subscript);
-  // An element of a dimensioned one-dimensional array needs no more than its
-  // bound; everything else, errors included, goes through ArrayElement.
-  if (descriptor_.dimensioned && descriptor_.counts.size() == 1 &&
-      static_cast<std::uint32_t>(index) < descriptor_.counts[0]) [[likely]] {
-    return static_cast<Single*>(descriptor_.storage.get())[index];
-  }
+Single& SingleArray::Element(std::int32_t index) {
   void* element = ArrayElement(descriptor_, ElementType::Single, sizeof(Single),
                                std::span<const std::int32_t>(&index, 1));
   return *static_cast<Single*>(element);

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "data/numbers.h"
 #include "data/value.h"
 
 namespace bomp::data {
@@ -52,10 +53,20 @@ void* ArrayElement(ArrayDescriptor& array, ElementType type, std::uint32_t eleme
 class SingleArray {
  public:
   Single& operator[](Value subscript);
-  Single& operator[](Single subscript);
+  // An element of a dimensioned one-dimensional array needs no more than its
+  // bound; everything else, errors included, goes through ArrayElement.
+  Single& operator[](Single subscript) {
+    const std::int32_t index = SingleToIndex(subscript);
+    if (descriptor_.dimensioned && descriptor_.counts.size() == 1 &&
+        static_cast<std::uint32_t>(index) < descriptor_.counts[0]) [[likely]] {
+      return static_cast<Single*>(descriptor_.storage.get())[index];
+    }
+    return Element(index);
+  }
   ArrayDescriptor& Descriptor() { return descriptor_; }
 
  private:
+  Single& Element(std::int32_t index);
   ArrayDescriptor descriptor_;
 };
 

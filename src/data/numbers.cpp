@@ -21,17 +21,8 @@ std::uint32_t BitsOf(float x) {
 
 std::uint32_t g_randomState = 204;
 
-// The conditions that lead to an error. Inexact, underflow and denormal
-// never do, and almost every step raises inexact.
-constexpr int kFaultFlags = ext::kInvalid | ext::kDivideByZero | ext::kOverflow;
-
-// Clears the status flags. Clearing rewrites the whole floating-point
-// environment, which costs more than a whole statement of the game, so it is
-// done only when a fault flag is set; the harmless flags may stay set
-// meanwhile, since nothing reads them.
-void ClearFlags() {
-  if (ext::TestFlags(kFaultFlags)) [[unlikely]] ext::ClearFlags();
-}
+using detail::ClearFlags;
+using detail::kFaultFlags;
 
 // Rounds halves away from zero, in extended precision.
 ext::Extended RoundHalfAway(ext::Extended x) {
@@ -99,28 +90,6 @@ bool RoundHalfAwayFromBits(ext::Extended x, std::int64_t& rounded) {
   }
   rounded = (signAndExponent & 0x8000) ? -static_cast<std::int64_t>(magnitude)
                                        : static_cast<std::int64_t>(magnitude);
-  return true;
-}
-
-// A single that holds a whole number of magnitude below 2^31, read from its
-// bits; false for every other single.
-bool WholeSingle(float x, std::int32_t& whole) {
-  const auto bits = BitsOf(x);
-  if ((bits << 1) == 0) {
-    whole = 0;
-    return true;
-  }
-  const int exponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
-  if (exponent < 0 || exponent > 30) return false;
-  const std::uint32_t significand = (bits & 0x7FFFFFu) | 0x800000u;
-  std::uint32_t magnitude;
-  if (exponent >= 23) {
-    magnitude = significand << (exponent - 23);
-  } else {
-    if (significand & ((1u << (23 - exponent)) - 1)) return false;
-    magnitude = significand >> (23 - exponent);
-  }
-  whole = (bits >> 31) ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
   return true;
 }
 
@@ -203,26 +172,10 @@ std::int32_t SingleToIndex(Value x) {
   return static_cast<std::int32_t>(rounded);
 }
 
-std::int32_t SingleToIndex(Single x) {
-  std::int32_t whole;
-  if (!WholeSingle(x.Get(), whole)) return SingleToIndex(Value(x));
-  ClearFlags();
-  return whole;
-}
-
 std::int16_t SingleToInteger(Value x) {
   std::int64_t rounded;
   if (!RoundToRange(x, -32768, 32767, errors::Detail(0xE3, 1), rounded)) return 0;
   return static_cast<std::int16_t>(rounded);
-}
-
-std::int16_t SingleToInteger(Single x) {
-  std::int32_t whole;
-  if (!WholeSingle(x.Get(), whole) || whole < -32768 || whole > 32767) {
-    return SingleToInteger(Value(x));
-  }
-  ClearFlags();
-  return static_cast<std::int16_t>(whole);
 }
 
 float NarrowToSingle(Value x) {

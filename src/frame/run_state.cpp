@@ -5,13 +5,7 @@
 #include "data/strings.h"
 
 namespace bomp::frame {
-namespace {
-RunState g_state;
-}
-
-RunState& State() { return g_state; }
-
-void ResetRunState() { g_state = RunState{}; }
+void ResetRunState() { detail::g_runState = RunState{}; }
 
 void ResetRunTimeForTests() {
   ResetRunState();

@@ -38,7 +38,11 @@ struct RunState {
   bool awaitingKeyAtEnd = false;     // set while the end-of-run prompt waits
 };
 
-RunState& State();
+namespace detail {
+inline RunState g_runState;
+}
+
+inline RunState& State() { return detail::g_runState; }
 
 // Back to the state at process start (tests run many runs in one process).
 void ResetRunState();

@@ -17,7 +17,7 @@ void RegisterProgramName(const char* name) {
   platform::SetFaultBoxProgramName(s.programNameUtf8);
 }
 
-void ServiceStatement() {
+void ServiceStatementNow() {
   RunState& s = State();
   if (s.servicingCountdown == 0) {
     s.servicingCountdown = s.servicingInterval;
@@ -30,8 +30,6 @@ void ServiceStatement() {
     CheckBreak();
   }
 }
-
-void SetStatementNumber(std::uint16_t number) { State().statementNumber = number; }
 
 void CallSubroutine(void (*subroutine)()) {
   RunState& s = State();

@@ -21,7 +21,7 @@
 namespace bomp::game {
 namespace {
 
-CallLog* g_log = nullptr;
+CallLog*& g_log = detail::g_callLog;
 
 // ---- Writing a log line ---------------------------------------------------
 
@@ -99,6 +99,11 @@ std::string PeekString() {
 
 }  // namespace
 
+namespace detail {
+void LogServiceStatement() { LogLine("ServiceStatement"); }
+void LogSetStatementNumber(std::uint16_t number) { LogCall("SetStatementNumber", number); }
+}  // namespace detail
+
 void AttachCallLog(CallLog* log) { g_log = log; }
 
 namespace rt {
@@ -112,15 +117,6 @@ void RegisterProgramName(std::string_view name) {
   frame::RegisterProgramName(registered.c_str());
 }
 
-void ServiceStatement() {
-  if (g_log) [[unlikely]] LogLine("ServiceStatement");
-  frame::ServiceStatement();
-}
-
-void SetStatementNumber(std::uint16_t number) {
-  if (g_log) [[unlikely]] LogCall("SetStatementNumber", number);
-  frame::SetStatementNumber(number);
-}
 
 void CallSubroutine(void (*target)(), const char* name) {
   if (g_log) [[unlikely]] LogCall("CallSubroutine", name);

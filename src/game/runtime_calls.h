@@ -19,6 +19,7 @@
 #include "data/arrays.h"
 #include "data/strings.h"
 #include "data/value.h"
+#include "frame/statements.h"
 
 namespace bomp::game {
 
@@ -33,12 +34,24 @@ struct CallLog {
 // Attaches a log (nullptr detaches it).
 void AttachCallLog(CallLog* log);
 
+namespace detail {
+inline CallLog* g_callLog = nullptr;  // the attached log
+void LogServiceStatement();
+void LogSetStatementNumber(std::uint16_t number);
+}  // namespace detail
+
 namespace rt {
 
-// Program frame.
+// Program frame. The two calls of every statement are inline.
 void RegisterProgramName(std::string_view name);
-void ServiceStatement();
-void SetStatementNumber(std::uint16_t number);
+inline void ServiceStatement() {
+  if (detail::g_callLog) [[unlikely]] detail::LogServiceStatement();
+  frame::ServiceStatement();
+}
+inline void SetStatementNumber(std::uint16_t number) {
+  if (detail::g_callLog) [[unlikely]] detail::LogSetStatementNumber(number);
+  frame::SetStatementNumber(number);
+}
 void CallSubroutine(void (*target)(), const char* name);
 void ReturnFromSubroutine();
 void EndProgram(std::int16_t code);
