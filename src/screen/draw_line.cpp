@@ -180,6 +180,15 @@ bool Above15(std::int16_t code) { return static_cast<std::uint16_t>(code) > 15; 
 }  // namespace
 
 std::optional<std::int32_t> MapCoordinate(float value) {
+  // Below 2^23 in magnitude the part after the point, taken from the whole
+  // part toward zero, is exact: halves go to the even neighbour.
+  if (std::fabs(value) < 8388608.0f) {
+    const auto whole = static_cast<std::int32_t>(value);
+    const float fraction = value - static_cast<float>(whole);
+    if (fraction > 0.5f || (fraction == 0.5f && (whole & 1))) return whole + 1;
+    if (fraction < -0.5f || (fraction == -0.5f && (whole & 1))) return whole - 1;
+    return whole;
+  }
   const double v = value;
   if (!std::isfinite(v)) return std::nullopt;
   const double below = std::floor(v), fraction = v - below;

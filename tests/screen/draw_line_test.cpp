@@ -20,7 +20,9 @@ TEST(MapCoordinate, TakesTheNearestIntegerAndTheEvenOneAtHalves) {
   const std::pair<float, std::int32_t> cases[] = {
       {0.0f, 0},   {0.49f, 0},    {0.5f, 0},     {0.51f, 1},          {1.5f, 2},
       {2.5f, 2},   {-0.5f, 0},    {-1.5f, -2},   {-2.5f, -2},         {230.5f, 230},
-      {231.5f, 232}, {-10.0f, -10}, {2147483520.0f, 2147483520}, {-2147483648.0f, -2147483647 - 1}};
+      {231.5f, 232}, {-10.0f, -10}, {2147483520.0f, 2147483520}, {-2147483648.0f, -2147483647 - 1},
+      {3.5f, 4},   {-3.5f, -4},   {-0.51f, -1},  {0.49999997f, 0},    {-0.49999997f, 0},
+      {8388607.5f, 8388608}, {-8388606.5f, -8388606}, {8388608.0f, 8388608}, {-8388609.0f, -8388609}};
   for (const auto& [value, pixel] : cases) {
     const auto mapped = MapCoordinate(value);
     ASSERT_TRUE(mapped.has_value()) << value;
