@@ -231,7 +231,7 @@ DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions opti
 
   repaintTimer_.setSingleShot(true);
   repaintTimer_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&repaintTimer_, &QTimer::timeout, view_, [this] { UpdateChanged(); });
+  QObject::connect(&repaintTimer_, &QTimer::timeout, view_, [this] { UpdateChanged(/*now=*/true); });
   caretTimer_.setInterval(kCaretBlinkMs);
   QObject::connect(&caretTimer_, &QTimer::timeout, view_, [this] { ToggleCaret(); });
   sinceRepaint_.start();
@@ -343,9 +343,9 @@ bool DesktopWindow::PollEvent(Event& event) {
   if (sinceDisplayRead_.isValid() && sinceDisplayRead_.nsecsElapsed() < kDisplayReadNs) {
     return false;
   }
-  RepaintWhenDue(/*waiting=*/false);
   {
     InToolkitEvents events;
+    RepaintWhenDue(/*waiting=*/false);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
   sinceDisplayRead_.start();
@@ -401,22 +401,25 @@ void DesktopWindow::RepaintWhenDue(bool waiting) {
   const qint64 since = sinceRepaint_.elapsed();
   if (since >= kFrameMs) {
     repaintTimer_.stop();
-    UpdateChanged();
+    UpdateChanged(/*now=*/true);
   } else if (waiting && !repaintTimer_.isActive()) {
     repaintTimer_.start(static_cast<int>(kFrameMs - since));
   }
 }
 
-void DesktopWindow::UpdateChanged() {
+void DesktopWindow::UpdateChanged(bool now) {
   if (!view_) return;
   repaintPending_ = false;
   sinceRepaint_.restart();
-  if (!image_) {
-    view_->update();
-    return;
+  const QRegion changed = image_ ? ChangedRegion() : QRegion(view_->rect());
+  if (changed.isEmpty()) return;
+  // Painted at once rather than through a posted request, which would cost
+  // a wake-up of the event loop and a pass of its queue for each frame.
+  if (now) {
+    view_->repaint(changed);
+  } else {
+    view_->update(changed);
   }
-  const QRegion changed = ChangedRegion();
-  if (!changed.isEmpty()) view_->update(changed);
 }
 
 QRegion DesktopWindow::ChangedRegion() {

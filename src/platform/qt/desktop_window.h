@@ -131,7 +131,9 @@ class DesktopWindow : public Window {
   // since the last one; before that, when waiting, sets the timer for it
   // (a poll comes again within a tick).
   void RepaintWhenDue(bool waiting);
-  void UpdateChanged();  // asks for a repaint of what changed since the last time
+  // Repaints what changed since the last time: `now`, or at the toolkit's
+  // next pass of its events.
+  void UpdateChanged(bool now = false);
   QRegion TakeChanged();  // what changed since the last call
   void NotePainted(const QRegion& region);
   void ToggleCaret();
