@@ -575,13 +575,19 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
       int y1 = (part.bottom() - origin.y()) / scale + 1;
       QRect source(x0, y0, x1 - x0, y1 - y0);
       QRect target(origin + source.topLeft() * scale, source.size() * scale);
-      // Whole pixels, nearest neighbour: no smoothing hint is set. The
-      // clip is wanted even where the part is of whole image pixels: a
+      // The clip is wanted even where the part is of whole image pixels: a
       // rectangle for a clip keeps the toolkit on its fast path, where the
       // region of the paint would send it span by span.
       painter.save();
       painter.setClipRect(part);
-      painter.drawImage(target, picture, source);
+      if (scale == 1) {
+        painter.drawImage(target, picture, source);
+      } else {
+        // Whole pixels, nearest neighbour, enlarged here: the toolkit's
+        // scaling steps pixel by pixel at several times the cost of the
+        // plain copy of the enlarged rows that is left to it.
+        painter.drawImage(target.topLeft(), Enlarged(*image_, source, scale));
+      }
       painter.restore();
     }
   }
@@ -593,6 +599,25 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.fillRect(CaretRect() & area, Qt::white);
   }
+}
+
+QImage DesktopWindow::Enlarged(const Image& image, const QRect& source, int scale) const {
+  const int w = source.width() * scale, h = source.height() * scale;
+  const std::size_t need = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (enlarged_.size() < need) enlarged_.resize(need);
+  Pixel* out = enlarged_.data();
+  for (int y = source.top(); y <= source.bottom(); ++y) {
+    const Pixel* in = image.row(y) + source.left();
+    Pixel* first = out;
+    for (int x = 0; x < source.width(); ++x) {
+      for (int k = 0; k < scale; ++k) *out++ = in[x];
+    }
+    for (int k = 1; k < scale; ++k, out += w) {
+      std::memcpy(out, first, static_cast<std::size_t>(w) * sizeof(Pixel));
+    }
+  }
+  return QImage(reinterpret_cast<const uchar*>(enlarged_.data()), w, h,
+                static_cast<qsizetype>(w) * 4, QImage::Format_RGB32);
 }
 
 QImage DesktopWindow::ShownPicture() const {

@@ -123,6 +123,9 @@ class DesktopWindow : public Window {
   void ReportSize();
   void OnScrollAction(bool vertical, int action);
   void PaintView(QPainter& painter, const QRect& area, bool withCaret) const;
+  // The image pixels of `source`, each as scale x scale pixels; valid
+  // until the next call.
+  QImage Enlarged(const Image& image, const QRect& source, int scale) const;
   QRect CaretRect() const;  // the caret in client-area coordinates
   QPoint ToImage(const QPointF& p) const;
   bool HandleBackendKey(QKeyEvent* event);
@@ -174,6 +177,7 @@ class DesktopWindow : public Window {
   bool fullScreen_ = false;
   QRect normalGeometry_;  // the window's place before fullscreen
   int lastShotNumber_ = 0;
+  mutable std::vector<Pixel> enlarged_;  // Enlarged's pixels
 };
 
 }  // namespace bomp::platform
