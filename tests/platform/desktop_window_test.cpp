@@ -346,16 +346,20 @@ TEST(DesktopZoom, EnlargedPicturesMatchPixelForPixel) {
         ASSERT_EQ(shown.pixel(x, y), expected(x, y)) << x << "," << y;
       }
     }
-    QImage screen(w.View()->size(), QImage::Format_RGB32);
-    screen.fill(Qt::gray);
-    const QRegion parts = QRegion(QRect(1, 1, 5, 7)) + QRegion(QRect(101, 53, 77, 1)) +
-                          QRegion(QRect(640 * zoom - 3, 432 * zoom - 5, 3, 5));
-    // (render puts the region's top-left corner at the offset given)
-    w.View()->render(&screen, parts.boundingRect().topLeft(), parts, QWidget::RenderFlags());
-    for (int y = 0; y < screen.height(); ++y) {
-      for (int x = 0; x < screen.width(); ++x) {
-        const QRgb want = parts.contains(QPoint(x, y)) ? expected(x, y) : QColor(Qt::gray).rgb();
-        ASSERT_EQ(screen.pixel(x, y), want) << x << "," << y;
+    // Written straight into a plain image, or drawn by the toolkit into one
+    // of another format.
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+      QImage screen(w.View()->size(), format);
+      screen.fill(Qt::gray);
+      const QRegion parts = QRegion(QRect(1, 1, 5, 7)) + QRegion(QRect(101, 53, 77, 1)) +
+                            QRegion(QRect(640 * zoom - 3, 432 * zoom - 5, 3, 5));
+      // (render puts the region's top-left corner at the offset given)
+      w.View()->render(&screen, parts.boundingRect().topLeft(), parts, QWidget::RenderFlags());
+      for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+          const QRgb want = parts.contains(QPoint(x, y)) ? expected(x, y) : QColor(Qt::gray).rgb();
+          ASSERT_EQ(screen.pixel(x, y), want) << x << "," << y << " format " << format;
+        }
       }
     }
   }

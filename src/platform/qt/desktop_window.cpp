@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -575,20 +576,16 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
       int y1 = (part.bottom() - origin.y()) / scale + 1;
       QRect source(x0, y0, x1 - x0, y1 - y0);
       QRect target(origin + source.topLeft() * scale, source.size() * scale);
-      // The clip is wanted even where the part is of whole image pixels: a
-      // rectangle for a clip keeps the toolkit on its fast path, where the
-      // region of the paint would send it span by span.
-      painter.save();
-      painter.setClipRect(part);
-      if (scale == 1) {
+      if (!WriteDirect(painter, part, origin, scale)) {
+        // Whole pixels, nearest neighbour: no smoothing hint is set. The
+        // clip is wanted even where the part is of whole image pixels: a
+        // rectangle for a clip keeps the toolkit on its fast path, where the
+        // region of the paint would send it span by span.
+        painter.save();
+        painter.setClipRect(part);
         painter.drawImage(target, picture, source);
-      } else {
-        // Whole pixels, nearest neighbour, enlarged here: the toolkit's
-        // scaling steps pixel by pixel at several times the cost of the
-        // plain copy of the enlarged rows that is left to it.
-        painter.drawImage(target.topLeft(), Enlarged(*image_, source, scale));
+        painter.restore();
       }
-      painter.restore();
     }
   }
   if (!shown.contains(area)) {
@@ -601,23 +598,52 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
   }
 }
 
-QImage DesktopWindow::Enlarged(const Image& image, const QRect& source, int scale) const {
-  const int w = source.width() * scale, h = source.height() * scale;
-  const std::size_t need = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  if (enlarged_.size() < need) enlarged_.resize(need);
-  Pixel* out = enlarged_.data();
-  for (int y = source.top(); y <= source.bottom(); ++y) {
-    const Pixel* in = image.row(y) + source.left();
-    Pixel* first = out;
-    for (int x = 0; x < source.width(); ++x) {
-      for (int k = 0; k < scale; ++k) *out++ = in[x];
-    }
-    for (int k = 1; k < scale; ++k, out += w) {
-      std::memcpy(out, first, static_cast<std::size_t>(w) * sizeof(Pixel));
-    }
+bool DesktopWindow::WriteDirect(QPainter& painter, const QRect& part, QPoint origin,
+                                int scale) const {
+  // Only into a plain 32-bit image the painter reaches by a whole-pixel
+  // shift (the backing store, a shot): there every pixel is written once,
+  // straight from the image, where the toolkit's drawing of an enlarged
+  // copy would write each twice.
+  QPaintEngine* engine = painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return false;
+  QPaintDevice* device = engine->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return false;
+  auto* into = static_cast<QImage*>(device);
+  if (into->format() != QImage::Format_RGB32 && into->format() != QImage::Format_ARGB32_Premultiplied) {
+    return false;
   }
-  return QImage(reinterpret_cast<const uchar*>(enlarged_.data()), w, h,
-                static_cast<qsizetype>(w) * 4, QImage::Format_RGB32);
+  if (into->devicePixelRatio() != 1.0) return false;
+  const QTransform shift = painter.deviceTransform();
+  if (shift.type() > QTransform::TxTranslate) return false;
+  const int dx = static_cast<int>(shift.dx()), dy = static_cast<int>(shift.dy());
+  if (dx != shift.dx() || dy != shift.dy()) return false;
+  if (!into->rect().contains(part.translated(dx, dy))) return false;
+  const Image& image = *image_;
+  const int sx0 = (part.left() - origin.x()) / scale;
+  const int sx1 = (part.right() - origin.x()) / scale;  // inclusive
+  const std::size_t bytes = static_cast<std::size_t>(part.width()) * sizeof(Pixel);
+  int lastRow = -1;
+  Pixel* last = nullptr;
+  for (int y = part.top(); y <= part.bottom(); ++y) {
+    const int sy = (y - origin.y()) / scale;
+    auto* out = reinterpret_cast<Pixel*>(into->scanLine(y + dy)) + part.left() + dx;
+    if (sy == lastRow) {
+      std::memcpy(out, last, bytes);  // the same image row as the line above
+    } else if (scale == 1) {
+      std::memcpy(out, image.row(sy) + sx0, bytes);
+    } else {
+      const Pixel* in = image.row(sy);
+      Pixel* at = out;
+      for (int sx = sx0; sx <= sx1; ++sx) {
+        const int from = std::max(part.left(), origin.x() + sx * scale);
+        const int to = std::min(part.right() + 1, origin.x() + (sx + 1) * scale);
+        for (int x = from; x < to; ++x) *at++ = in[sx];
+      }
+    }
+    lastRow = sy;
+    last = out;
+  }
+  return true;
 }
 
 QImage DesktopWindow::ShownPicture() const {

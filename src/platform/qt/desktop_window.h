@@ -123,9 +123,9 @@ class DesktopWindow : public Window {
   void ReportSize();
   void OnScrollAction(bool vertical, int action);
   void PaintView(QPainter& painter, const QRect& area, bool withCaret) const;
-  // The image pixels of `source`, each as scale x scale pixels; valid
-  // until the next call.
-  QImage Enlarged(const Image& image, const QRect& source, int scale) const;
+  // Writes the pixels of `part` (client-area coordinates) straight into
+  // the image the painter paints on, where it can; whether it did.
+  bool WriteDirect(QPainter& painter, const QRect& part, QPoint origin, int scale) const;
   QRect CaretRect() const;  // the caret in client-area coordinates
   QPoint ToImage(const QPointF& p) const;
   bool HandleBackendKey(QKeyEvent* event);
@@ -177,7 +177,6 @@ class DesktopWindow : public Window {
   bool fullScreen_ = false;
   QRect normalGeometry_;  // the window's place before fullscreen
   int lastShotNumber_ = 0;
-  mutable std::vector<Pixel> enlarged_;  // Enlarged's pixels
 };
 
 }  // namespace bomp::platform
