@@ -325,6 +325,46 @@ TEST(DesktopZoom, EachImagePixelIsASquareAndTheMouseMapsBack) {
   EXPECT_EQ(zoomed.Drain(), "Resize(0,320,216,320,216)");
 }
 
+// Every pixel of the client area is the image pixel under it, whether the
+// whole area is painted or parts that begin and end inside image pixels.
+TEST(DesktopZoom, EnlargedPicturesMatchPixelForPixel) {
+  for (int zoom : {2, 3}) {
+    SCOPED_TRACE(zoom);
+    ZoomedWindow zoomed(zoom);
+    DesktopWindow& w = *zoomed.window;
+    zoomed.Drain();
+    Image image(640, 432);
+    for (int y = 0; y < 432; ++y) {
+      for (int x = 0; x < 640; ++x) image.at(x, y) = MakePixel(x * 7 + y, y * 13 + x * 3, x ^ y);
+    }
+    w.Present(image);
+    auto expected = [&](int x, int y) { return image.at(x / zoom, y / zoom); };
+    const QImage shown = w.ShownPicture();
+    ASSERT_EQ(shown.size(), QSize(640, 432) * zoom);
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        ASSERT_EQ(shown.pixel(x, y), expected(x, y)) << x << "," << y;
+      }
+    }
+    // Written straight into a plain image, or drawn by the toolkit into one
+    // of another format.
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+      QImage screen(w.View()->size(), format);
+      screen.fill(Qt::gray);
+      const QRegion parts = QRegion(QRect(1, 1, 5, 7)) + QRegion(QRect(101, 53, 77, 1)) +
+                            QRegion(QRect(640 * zoom - 3, 432 * zoom - 5, 3, 5));
+      // (render puts the region's top-left corner at the offset given)
+      w.View()->render(&screen, parts.boundingRect().topLeft(), parts, QWidget::RenderFlags());
+      for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+          const QRgb want = parts.contains(QPoint(x, y)) ? expected(x, y) : QColor(Qt::gray).rgb();
+          ASSERT_EQ(screen.pixel(x, y), want) << x << "," << y << " format " << format;
+        }
+      }
+    }
+  }
+}
+
 TEST(DesktopZoom, RepaintingWhatChangedShowsTheWholeImage) {
   ZoomedWindow zoomed(2);
   DesktopWindow& w = *zoomed.window;

@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -232,7 +233,7 @@ DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions opti
 
   repaintTimer_.setSingleShot(true);
   repaintTimer_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&repaintTimer_, &QTimer::timeout, view_, [this] { UpdateChanged(); });
+  QObject::connect(&repaintTimer_, &QTimer::timeout, view_, [this] { UpdateChanged(/*now=*/true); });
   caretTimer_.setInterval(kCaretBlinkMs);
   QObject::connect(&caretTimer_, &QTimer::timeout, view_, [this] { ToggleCaret(); });
   sinceRepaint_.start();
@@ -344,9 +345,9 @@ bool DesktopWindow::PollEvent(Event& event) {
   if (sinceDisplayRead_.isValid() && sinceDisplayRead_.nsecsElapsed() < kDisplayReadNs) {
     return false;
   }
-  RepaintWhenDue(/*waiting=*/false);
   {
     InToolkitEvents events;
+    RepaintWhenDue(/*waiting=*/false);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
   sinceDisplayRead_.start();
@@ -402,22 +403,25 @@ void DesktopWindow::RepaintWhenDue(bool waiting) {
   const qint64 since = sinceRepaint_.elapsed();
   if (since >= kFrameMs) {
     repaintTimer_.stop();
-    UpdateChanged();
+    UpdateChanged(/*now=*/true);
   } else if (waiting && !repaintTimer_.isActive()) {
     repaintTimer_.start(static_cast<int>(kFrameMs - since));
   }
 }
 
-void DesktopWindow::UpdateChanged() {
+void DesktopWindow::UpdateChanged(bool now) {
   if (!view_) return;
   repaintPending_ = false;
   sinceRepaint_.restart();
-  if (!image_) {
-    view_->update();
-    return;
+  const QRegion changed = image_ ? ChangedRegion() : QRegion(view_->rect());
+  if (changed.isEmpty()) return;
+  // Painted at once rather than through a posted request, which would cost
+  // a wake-up of the event loop and a pass of its queue for each frame.
+  if (now) {
+    view_->repaint(changed);
+  } else {
+    view_->update(changed);
   }
-  const QRegion changed = ChangedRegion();
-  if (!changed.isEmpty()) view_->update(changed);
 }
 
 QRegion DesktopWindow::ChangedRegion() {
@@ -574,14 +578,16 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
       int y1 = (part.bottom() - origin.y()) / scale + 1;
       QRect source(x0, y0, x1 - x0, y1 - y0);
       QRect target(origin + source.topLeft() * scale, source.size() * scale);
-      // Whole pixels, nearest neighbour: no smoothing hint is set. The
-      // clip is wanted even where the part is of whole image pixels: a
-      // rectangle for a clip keeps the toolkit on its fast path, where the
-      // region of the paint would send it span by span.
-      painter.save();
-      painter.setClipRect(part);
-      painter.drawImage(target, picture, source);
-      painter.restore();
+      if (!WriteDirect(painter, part, origin, scale)) {
+        // Whole pixels, nearest neighbour: no smoothing hint is set. The
+        // clip is wanted even where the part is of whole image pixels: a
+        // rectangle for a clip keeps the toolkit on its fast path, where the
+        // region of the paint would send it span by span.
+        painter.save();
+        painter.setClipRect(part);
+        painter.drawImage(target, picture, source);
+        painter.restore();
+      }
     }
   }
   if (!shown.contains(area)) {
@@ -592,6 +598,54 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.fillRect(CaretRect() & area, Qt::white);
   }
+}
+
+bool DesktopWindow::WriteDirect(QPainter& painter, const QRect& part, QPoint origin,
+                                int scale) const {
+  // Only into a plain 32-bit image the painter reaches by a whole-pixel
+  // shift (the backing store, a shot): there every pixel is written once,
+  // straight from the image, where the toolkit's drawing of an enlarged
+  // copy would write each twice.
+  QPaintEngine* engine = painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return false;
+  QPaintDevice* device = engine->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return false;
+  auto* into = static_cast<QImage*>(device);
+  if (into->format() != QImage::Format_RGB32 && into->format() != QImage::Format_ARGB32_Premultiplied) {
+    return false;
+  }
+  if (into->devicePixelRatio() != 1.0) return false;
+  const QTransform shift = painter.deviceTransform();
+  if (shift.type() > QTransform::TxTranslate) return false;
+  const int dx = static_cast<int>(shift.dx()), dy = static_cast<int>(shift.dy());
+  if (dx != shift.dx() || dy != shift.dy()) return false;
+  if (!into->rect().contains(part.translated(dx, dy))) return false;
+  const Image& image = *image_;
+  const int sx0 = (part.left() - origin.x()) / scale;
+  const int sx1 = (part.right() - origin.x()) / scale;  // inclusive
+  const std::size_t bytes = static_cast<std::size_t>(part.width()) * sizeof(Pixel);
+  int lastRow = -1;
+  Pixel* last = nullptr;
+  for (int y = part.top(); y <= part.bottom(); ++y) {
+    const int sy = (y - origin.y()) / scale;
+    auto* out = reinterpret_cast<Pixel*>(into->scanLine(y + dy)) + part.left() + dx;
+    if (sy == lastRow) {
+      std::memcpy(out, last, bytes);  // the same image row as the line above
+    } else if (scale == 1) {
+      std::memcpy(out, image.row(sy) + sx0, bytes);
+    } else {
+      const Pixel* in = image.row(sy);
+      Pixel* at = out;
+      for (int sx = sx0; sx <= sx1; ++sx) {
+        const int from = std::max(part.left(), origin.x() + sx * scale);
+        const int to = std::min(part.right() + 1, origin.x() + (sx + 1) * scale);
+        for (int x = from; x < to; ++x) *at++ = in[sx];
+      }
+    }
+    lastRow = sy;
+    last = out;
+  }
+  return true;
 }
 
 QImage DesktopWindow::ShownPicture() const {

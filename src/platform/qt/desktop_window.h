@@ -123,6 +123,9 @@ class DesktopWindow : public Window {
   void ReportSize();
   void OnScrollAction(bool vertical, int action);
   void PaintView(QPainter& painter, const QRect& area, bool withCaret) const;
+  // Writes the pixels of `part` (client-area coordinates) straight into
+  // the image the painter paints on, where it can; whether it did.
+  bool WriteDirect(QPainter& painter, const QRect& part, QPoint origin, int scale) const;
   QRect CaretRect() const;  // the caret in client-area coordinates
   QPoint ToImage(const QPointF& p) const;
   bool HandleBackendKey(QKeyEvent* event);
@@ -131,7 +134,9 @@ class DesktopWindow : public Window {
   // since the last one; before that, when waiting, sets the timer for it
   // (a poll comes again within a tick).
   void RepaintWhenDue(bool waiting);
-  void UpdateChanged();  // asks for a repaint of what changed since the last time
+  // Repaints what changed since the last time: `now`, or at the toolkit's
+  // next pass of its events.
+  void UpdateChanged(bool now = false);
   QRegion TakeChanged();  // what changed since the last call
   void NotePainted(const QRegion& region);
   void ToggleCaret();
