@@ -87,6 +87,14 @@ void PaintFramedBoxInto(Image& image, int ox, int oy, PixelBox clip, const Frame
   auto at = [&](std::int64_t x, std::int64_t y) {
     return image.pixels.data() + (y - oy) * stride + (x - ox);
   };
+  if constexpr (Op == RasterOp::Copy) {
+    if (box.drawFrame && box.fillInside && box.frame == box.inside) {
+      // Frame and inside of one colour: one rectangle.
+      CombineRect<Op>(at(left, top), stride, static_cast<int>(right - left + 1),
+                      static_cast<int>(bottom - top + 1), box.inside);
+      return;
+    }
+  }
   // The rows strictly between the top and bottom rows, within the clip.
   const std::int64_t innerTop = std::max(box.top + 1, top), innerBottom = std::min(box.bottom - 1, bottom);
   const int innerRows = static_cast<int>(std::max<std::int64_t>(innerBottom - innerTop + 1, 0));

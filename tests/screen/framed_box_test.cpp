@@ -104,32 +104,35 @@ TEST(FramedBox, MatchesThePixelRuleForEveryOperationAndClip) {
   for (const Layout& layout : kLayouts) {
     for (const BoxCase& c : kBoxes) {
       for (RasterOp op : ops) {
-        Image backing = Pattern(kWidth, kHeight, 1);
-        Image window = Pattern(layout.windowWidth, layout.windowHeight, 7);
-        Image wantBacking = backing, wantWindow = window;
-        SurfacePair pair;
-        pair.backing = &backing;
-        pair.clip = layout.clip;
-        pair.offsetX = layout.offsetX;
-        pair.offsetY = layout.offsetY;
-        if (layout.window) {
-          pair.window = &window;
-          pair.windowClip = {std::max(layout.clip.left, layout.offsetX),
-                             std::max(layout.clip.top, layout.offsetY),
-                             std::min(layout.clip.right, layout.offsetX + layout.windowWidth - 1),
-                             std::min(layout.clip.bottom, layout.offsetY + layout.windowHeight - 1)};
+        for (Pixel inside : {0xFFA5C3E1u, 0xFF123456u}) {  // inside unlike and like the frame
+          Image backing = Pattern(kWidth, kHeight, 1);
+          Image window = Pattern(layout.windowWidth, layout.windowHeight, 7);
+          Image wantBacking = backing, wantWindow = window;
+          SurfacePair pair;
+          pair.backing = &backing;
+          pair.clip = layout.clip;
+          pair.offsetX = layout.offsetX;
+          pair.offsetY = layout.offsetY;
+          if (layout.window) {
+            pair.window = &window;
+            pair.windowClip = {std::max(layout.clip.left, layout.offsetX),
+                               std::max(layout.clip.top, layout.offsetY),
+                               std::min(layout.clip.right, layout.offsetX + layout.windowWidth - 1),
+                               std::min(layout.clip.bottom, layout.offsetY + layout.windowHeight - 1)};
+          }
+          const FramedBox box{c.left, c.top, c.right, c.bottom, 0xFF123456u, inside,
+                              c.drawFrame, c.fillInside};
+          PaintFramedBox(pair, box, op);
+          Reference(wantBacking, 0, 0, layout.clip, box, op);
+          if (layout.window) {
+            Reference(wantWindow, layout.offsetX, layout.offsetY, pair.windowClip, box, op);
+          }
+          const std::string where = std::string(c.what) + ", " + layout.what + ", operation " +
+                                    std::to_string(static_cast<int>(op)) +
+                                    (inside == box.frame ? ", one colour" : "");
+          EXPECT_EQ(FirstDifference(backing, wantBacking), "") << "backing: " << where;
+          EXPECT_EQ(FirstDifference(window, wantWindow), "") << "window: " << where;
         }
-        const FramedBox box{c.left, c.top, c.right, c.bottom, 0xFF123456u, 0xFFA5C3E1u,
-                            c.drawFrame, c.fillInside};
-        PaintFramedBox(pair, box, op);
-        Reference(wantBacking, 0, 0, layout.clip, box, op);
-        if (layout.window) {
-          Reference(wantWindow, layout.offsetX, layout.offsetY, pair.windowClip, box, op);
-        }
-        const std::string where = std::string(c.what) + ", " + layout.what + ", operation " +
-                                  std::to_string(static_cast<int>(op));
-        EXPECT_EQ(FirstDifference(backing, wantBacking), "") << "backing: " << where;
-        EXPECT_EQ(FirstDifference(window, wantWindow), "") << "window: " << where;
       }
     }
   }
