@@ -83,6 +83,14 @@ void DrawIntoBoth(const SurfacePair& pair, Draw draw) {
     draw(*pair.window, -pair.offsetX, -pair.offsetY, clipOf(pair.windowClip, -pair.offsetX, -pair.offsetY));
 }
 
+// The box around two boxes, either of which may be empty.
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
 // The surface box of the pixels an unturned glyph at (x, y) of the surface
 // may change: its ink, or its whole box when drawn on a box of its own.
 PixelBox GlyphBox(const GlyphImage& glyph, long long x, long long y, bool wholeBox) {
@@ -174,21 +182,24 @@ void DrawText(std::int32_t target, std::int16_t relative, float x, float y, std:
   // the backing, whose clip holds the window image's.
   const bool unturned = tenths % 3600 == 0;
   long long drawnRight = -1, drawnBottom = -1;
+  PixelBox inked;  // the surface pixels the glyphs may change, as the backing took them
   DrawIntoBoth(*surface, [&](Image& image, int offsetX, int offsetY, ClipRect clip) {
     const int ax = HoldFarOff(static_cast<long long>(px) + offsetX);
     const int ay = HoldFarOff(static_cast<long long>(py) + offsetY);
     const bool backing = &image == surface->backing;
     int pen = 0;
     if (unturned) {
+      // The window image takes the text unless it lags all over its ink.
+      // Text pixels are set, never combined, so a part of the window image
+      // brought up to date from the backing drawn already ends the same.
+      if (!backing && !WindowTakesDraw(*surface, inked, false)) return;
       ForEachChar(buffer, [&](TextChar c) {
         if (pen > kFarOff || ax + pen >= clip.x1) return;  // the rest lies beyond the clip
         // Each image is drawn before the next is looked up (the cache may renew).
         const GlyphImage& glyph = GetGlyph(*font, c.code, halfWidth, height, c.wide);
-        // Text pixels are set, never combined, so a part of the window image
-        // brought up to date from the backing drawn already ends the same.
-        const bool draws = backing || WindowTakesDraw(*surface, GlyphBox(glyph, static_cast<long long>(px) + pen, py, invert), false);
-        if (draws && invert) FillImageRect(image, ax + pen, ay, ax + pen + glyph.width, ay + glyph.height, textRgb, clip);
-        if (draws) DrawGlyph(image, glyph, ax + pen, ay, glyphRgb, clip);
+        if (invert) FillImageRect(image, ax + pen, ay, ax + pen + glyph.width, ay + glyph.height, textRgb, clip);
+        DrawGlyph(image, glyph, ax + pen, ay, glyphRgb, clip);
+        if (backing) inked = Union(inked, GlyphBox(glyph, static_cast<long long>(px) + pen, py, invert));
         pen += glyph.width;
         if (backing) {
           drawnRight = static_cast<long long>(ax) + pen - 1;
