@@ -30,7 +30,9 @@ done
 
 build=$root/build-asan
 jobs=$(nproc)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOMP_SANITIZE=ON >/dev/null
+# The benchmarks are left out: they time the optimised build.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOMP_SANITIZE=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 cmake --build "$build" -j"$jobs" >/dev/null
 
 # Whole malloc stacks, so that suppressions can name the function inside the
@@ -43,8 +45,10 @@ export LSAN_OPTIONS=suppressions=$root/tests/reliability/lsan.supp:print_suppres
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 if ((tests)); then
-  echo "== every test under ASan + UBSan"
-  ctest --test-dir "$build" --output-on-failure -j"$jobs"
+  # The kill and close runs test what a killed or closed process leaves on
+  # disk, not its memory; the optimised build runs them.
+  echo "== every test under ASan + UBSan (but the kill and close runs)"
+  ctest --test-dir "$build" --output-on-failure -j"$jobs" -E 'kill_during_plays|close_at_random'
 fi
 
 echo "== soak: $plays headless plays in one run under LeakSanitizer"
