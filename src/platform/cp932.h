@@ -41,4 +41,7 @@ bool Utf8ToCp932(std::string_view utf8, std::string& out, std::size_t* badOffset
 // represent (and invalid bytes).
 std::string Utf8ToCp932Lenient(std::string_view utf8);
 
+// The length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
+std::size_t Utf8SequenceLength(unsigned char lead);
+
 }  // namespace bomp::platform

@@ -8,14 +8,6 @@ namespace {
 
 constexpr UINT kShiftJis = 932;
 
-// The length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
 // The length of the Shift_JIS character that starts with `lead`.
 std::size_t ShiftJisLength(unsigned char lead) {
   return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
@@ -53,7 +45,7 @@ std::size_t Cp932Converter::Convert(std::string_view in, std::string& out) {
   std::size_t i = 0;
   while (i < in.size()) {
     const auto lead = static_cast<unsigned char>(in[i]);
-    std::size_t n = direction_ == Direction::FromUtf8 ? Utf8Length(lead) : ShiftJisLength(lead);
+    std::size_t n = direction_ == Direction::FromUtf8 ? Utf8SequenceLength(lead) : ShiftJisLength(lead);
     if (i + n > in.size()) break;
     if (direction_ == Direction::ToUtf8 && n == 1 && Unassigned(lead)) break;
     std::wstring wide;
@@ -75,28 +67,6 @@ std::size_t Cp932Converter::Convert(std::string_view in, std::string& out) {
     i += n;
   }
   return i;
-}
-
-bool Utf8ToCp932(std::string_view utf8, std::string& out, std::size_t* badOffset) {
-  Cp932Converter converter(Cp932Converter::Direction::FromUtf8);
-  std::size_t used = converter.Convert(utf8, out);
-  if (used == utf8.size()) return true;
-  if (badOffset) *badOffset = used;
-  return false;
-}
-
-std::string Utf8ToCp932Lenient(std::string_view utf8) {
-  std::string out;
-  Cp932Converter converter(Cp932Converter::Direction::FromUtf8);
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    std::size_t n = Utf8Length(static_cast<unsigned char>(utf8[i]));
-    if (i + n > utf8.size()) n = utf8.size() - i;
-    std::string piece;
-    if (converter.Convert(utf8.substr(i, n), piece) == n) out += piece;
-    i += n;
-  }
-  return out;
 }
 
 }  // namespace bomp::platform
