@@ -22,11 +22,6 @@ bool UnionIsABox(const PixelBox& a, const PixelBox& b) {
   return false;
 }
 
-PixelBox Union(const PixelBox& a, const PixelBox& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
 // Copies one part from the backing into the window image.
 void CopyPart(WindowData& window, const PixelBox& part) {
   const ScreenState& s = window.state;
@@ -66,9 +61,7 @@ void AddPart(WindowData& window, const PixelBox& box) {
 
 bool WindowTakesDraw(const SurfacePair& pair, PixelBox drawn, bool covers) {
   if (!pair.window) return false;
-  const PixelBox box{std::max(drawn.left, pair.windowClip.left), std::max(drawn.top, pair.windowClip.top),
-                     std::min(drawn.right, pair.windowClip.right),
-                     std::min(drawn.bottom, pair.windowClip.bottom)};
+  const PixelBox box = Intersect(drawn, pair.windowClip);
   if (box.empty()) return false;
   if (!pair.owner) return true;  // bare images, drawn into as they are
   WindowData& window = *pair.owner;

@@ -83,14 +83,6 @@ void DrawIntoBoth(const SurfacePair& pair, Draw draw) {
     draw(*pair.window, -pair.offsetX, -pair.offsetY, clipOf(pair.windowClip, -pair.offsetX, -pair.offsetY));
 }
 
-// The box around two boxes, either of which may be empty.
-PixelBox Union(const PixelBox& a, const PixelBox& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
 // The surface box of the pixels an unturned glyph at (x, y) of the surface
 // may change: its ink, or its whole box when drawn on a box of its own.
 PixelBox GlyphBox(const GlyphImage& glyph, long long x, long long y, bool wholeBox) {

@@ -7,11 +7,6 @@
 namespace bomp::screen {
 namespace {
 
-PixelBox Intersect(PixelBox a, PixelBox b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
-}
-
 // A run of one colour in blocks of eight pixels, the last block overlapping
 // the one before it: few, predictable branches for the short runs of boxes.
 void FillRun(Pixel* row, int count, Pixel colour) {

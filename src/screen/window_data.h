@@ -3,6 +3,7 @@
 // window shows, and the key queue that its key messages fill.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,20 @@ struct PixelBox {
   int left = 0, top = 0, right = -1, bottom = -1;
   bool empty() const { return left > right || top > bottom; }
 };
+
+// The pixels in both boxes (empty when they share none).
+inline PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+// The smallest box around both, either of which may be empty.
+inline PixelBox Union(const PixelBox& a, const PixelBox& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
 
 // Boxes of the graphics layer (surface coordinates) where the window image is
 // to equal the BackingBitmap but has not been brought up to date yet; see
