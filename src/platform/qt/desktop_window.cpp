@@ -81,6 +81,10 @@ ImageView::ImageView(DesktopWindow* owner, QWidget* parent) : QWidget(parent), o
 }
 
 void ImageView::paintEvent(QPaintEvent* event) {
+  if (owner_->direct_) {
+    owner_->PaintDirect(event->region());
+    return;
+  }
   owner_->SettleImage();
   QPainter painter(this);
   // Rectangle by rectangle: within one the toolkit copies rows as they
@@ -88,6 +92,10 @@ void ImageView::paintEvent(QPaintEvent* event) {
   for (const QRect& r : event->region()) owner_->PaintView(painter, r, /*withCaret=*/true);
   owner_->NotePainted(event->region());
   if (owner_->image_) NoteFirstFrame();
+}
+
+QPaintEngine* ImageView::paintEngine() const {
+  return owner_->direct_ ? nullptr : QWidget::paintEngine();
 }
 
 void ImageView::resizeEvent(QResizeEvent*) { owner_->ReportSize(); }
@@ -244,6 +252,13 @@ DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions opti
   frame_->setMaximumSize(full);
   frame_->resize(full);
   frame_->move(0, 0);
+  // On an X display the view puts its pixels on its own window: the
+  // toolkit's painting would wait for the display at every frame. Its
+  // windows are made now, where they are and as large as they start.
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && view_->devicePixelRatioF() == 1.0) {
+    direct_ = X11Presenter::Create(view_);
+    if (direct_) view_->setAttribute(Qt::WA_PaintOnScreen);
+  }
   frame_->show();
   if (QWindow* handle = frame_->windowHandle()) handle->installEventFilter(frame_);
   frame_->activateWindow();
@@ -255,6 +270,7 @@ void DesktopWindow::Destroy() {
   if (!frame_) return;
   repaintTimer_.stop();
   caretTimer_.stop();
+  direct_.reset();
   FrameWidget* frame = frame_;
   frame_ = nullptr;
   view_ = nullptr;
@@ -417,7 +433,9 @@ void DesktopWindow::UpdateChanged(bool now) {
   if (changed.isEmpty()) return;
   // Painted at once rather than through a posted request, which would cost
   // a wake-up of the event loop and a pass of its queue for each frame.
-  if (now) {
+  if (now && direct_) {
+    PaintDirect(changed);
+  } else if (now) {
     view_->repaint(changed);
   } else {
     view_->update(changed);
@@ -598,6 +616,27 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.fillRect(CaretRect() & area, Qt::white);
   }
+}
+
+void DesktopWindow::PaintDirect(const QRegion& region) {
+  SettleImage();
+  const QSize size = view_->size();
+  std::uint32_t* pixels = direct_->Canvas(size);
+  if (!pixels) return;
+  QImage canvas(reinterpret_cast<uchar*>(pixels), size.width(), size.height(),
+                static_cast<qsizetype>(size.width()) * 4, QImage::Format_RGB32);
+  {
+    QPainter painter(&canvas);
+    for (const QRect& r : region) {
+      const QRect part = r & canvas.rect();
+      if (part.isEmpty()) continue;
+      PaintView(painter, part, /*withCaret=*/true);
+      direct_->Put(part);
+    }
+  }
+  direct_->Flush();
+  NotePainted(region);
+  if (image_) NoteFirstFrame();
 }
 
 bool DesktopWindow::WriteDirect(QPainter& painter, const QRect& part, QPoint origin,

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/qt/x11_presenter.h"
 
 namespace bomp::platform {
 
@@ -42,6 +43,8 @@ class ImageView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // None where the window shows its pixels itself (see X11Presenter).
+  QPaintEngine* paintEngine() const override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -123,6 +126,9 @@ class DesktopWindow : public Window {
   void ReportSize();
   void OnScrollAction(bool vertical, int action);
   void PaintView(QPainter& painter, const QRect& area, bool withCaret) const;
+  // Paints `region` (client-area coordinates) through the presenter and
+  // notes it painted.
+  void PaintDirect(const QRegion& region);
   // Writes the pixels of `part` (client-area coordinates) straight into
   // the image the painter paints on, where it can; whether it did.
   bool WriteDirect(QPainter& painter, const QRect& part, QPoint origin, int scale) const;
@@ -144,6 +150,8 @@ class DesktopWindow : public Window {
 
   FrameWidget* frame_ = nullptr;
   ImageView* view_ = nullptr;
+  // Shows the view's pixels past the toolkit's painting, on an X display.
+  std::unique_ptr<X11Presenter> direct_;
   QScrollBar* hbar_ = nullptr;
   QScrollBar* vbar_ = nullptr;
   QMenu* menu_ = nullptr;
