@@ -28,10 +28,13 @@ namespace {
 
 // The display's pace: the window is repainted at most this often.
 constexpr int kFrameMs = 16;
-// Rows of the image per band of what changed.
+// Rows of the image per band compared with what was painted.
 constexpr int kBand = 8;
-// Pixels more that are painted rather than a rectangle more.
-constexpr int kMergeSlack = 4096;
+// Pixels more that are painted rather than a rectangle more: through the
+// toolkit a rectangle costs as much as some thousands of pixels, put on
+// the display directly hardly more than its own.
+constexpr int kToolkitSlack = 4096;
+constexpr int kDirectSlack = 256;
 // A copy of what was painted is kept for this many repaints after the last
 // Present that had to be compared.
 constexpr int kKeepPaintedRepaints = 60;
@@ -195,7 +198,7 @@ bool FrameWidget::focusNextPrevChild(bool) { return false; }
 // ------------------------------------------------------------ DesktopWindow
 
 DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions options)
-    : imageSize_(setup.clientWidth, setup.clientHeight), options_(std::move(options)) {
+    : parts_(kToolkitSlack), imageSize_(setup.clientWidth, setup.clientHeight), options_(std::move(options)) {
   options_.zoom = std::clamp(options_.zoom, 1, 4);
   // The largest factor whose client area fits the screen's available area.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -259,6 +262,7 @@ DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions opti
     direct_ = X11Presenter::Create(view_);
     if (direct_) view_->setAttribute(Qt::WA_PaintOnScreen);
   }
+  parts_ = ChangedBoxes(direct_ ? kDirectSlack : kToolkitSlack);
   frame_->show();
   if (QWindow* handle = frame_->windowHandle()) handle->installEventFilter(frame_);
   frame_->activateWindow();
@@ -394,20 +398,10 @@ void DesktopWindow::PresentPart(const Image& image, const ImagePart& part) {
     image_ = &image;
     repaintAll_ = true;
   } else {
-    // Kept as one span of columns for each band of rows: a tick reports
-    // some thirty small boxes, and a region of them would cost more than
-    // the repaint.
-    const int x0 = std::max(part.x, 0), x1 = std::min(part.x + part.width, image.width);
-    const int y0 = std::max(part.y, 0), y1 = std::min(part.y + part.height, image.height);
-    if (x0 >= x1 || y0 >= y1) return;
-    const std::size_t bands = static_cast<std::size_t>((image.height + kBand - 1) / kBand);
-    if (parts_.size() != bands) parts_.assign(bands, Span{});
-    for (int band = y0 / kBand; band <= (y1 - 1) / kBand; ++band) {
-      Span& span = parts_[static_cast<std::size_t>(band)];
-      span.left = std::min(span.left, x0);
-      span.right = std::max(span.right, x1);
-    }
-    anyPart_ = true;
+    const QRect box =
+        QRect(part.x, part.y, part.width, part.height) & QRect(0, 0, image.width, image.height);
+    if (box.isEmpty()) return;
+    parts_.Add(box);
   }
   ScheduleRepaint();
 }
@@ -470,38 +464,10 @@ QRegion DesktopWindow::TakeChanged() {
   const int scale = Scale();
   const QPoint origin = Origin();
   QRegion changed;
-  if (anyPart_) {
-    // The parts the caller said changed, band by band; neighbouring bands
-    // become one rectangle where that paints few pixels more, as every
-    // rectangle painted costs as much as copying some thousands of pixels.
-    anyPart_ = false;
-    QList<QRect> rects;
-    QRect open;
-    auto close = [&] {
-      if (open.isValid()) rects.append(QRect(origin + open.topLeft() * scale, open.size() * scale));
-      open = QRect();
-    };
-    for (std::size_t band = 0; band < parts_.size(); ++band) {
-      Span& span = parts_[band];
-      if (span.left >= span.right) {
-        close();
-        continue;
-      }
-      const int y0 = static_cast<int>(band) * kBand, y1 = std::min(y0 + kBand, now.height);
-      const QRect next(span.left, y0, span.right - span.left, y1 - y0);
-      span = Span{};
-      const QRect both = open.united(next);
-      if (open.isValid() && both.width() * both.height() <= open.width() * open.height() +
-                                                                next.width() * next.height() +
-                                                                kMergeSlack) {
-        open = both;
-      } else {
-        close();
-        open = next;
-      }
+  if (!parts_.Empty()) {
+    for (const QRect& box : parts_.Take()) {
+      if (!repaintAll_) changed += QRect(origin + box.topLeft() * scale, box.size() * scale);
     }
-    close();
-    if (!repaintAll_) changed.setRects(rects.constData(), static_cast<int>(rects.size()));
   }
   if (repaintAll_) {
     repaintAll_ = false;
@@ -621,22 +587,41 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
 void DesktopWindow::PaintDirect(const QRegion& region) {
   SettleImage();
   const QSize size = view_->size();
-  std::uint32_t* pixels = direct_->Canvas(size);
-  if (!pixels) return;
-  QImage canvas(reinterpret_cast<uchar*>(pixels), size.width(), size.height(),
-                static_cast<qsizetype>(size.width()) * 4, QImage::Format_RGB32);
-  {
-    QPainter painter(&canvas);
-    for (const QRect& r : region) {
-      const QRect part = r & canvas.rect();
-      if (part.isEmpty()) continue;
-      PaintView(painter, part, /*withCaret=*/true);
-      direct_->Put(part);
-    }
+  Pixel* canvas = direct_->Canvas(size);
+  if (!canvas) return;
+  const QRect whole(QPoint(0, 0), size);
+  for (const QRect& r : region) {
+    const QRect part = r & whole;
+    if (part.isEmpty()) continue;
+    ComposeInto(canvas, size.width(), part);
+    direct_->Put(part);
   }
   direct_->Flush();
   NotePainted(region);
   if (image_) NoteFirstFrame();
+}
+
+void DesktopWindow::ComposeInto(Pixel* into, qsizetype stride, const QRect& area) const {
+  // What PaintView paints, without a painter: the image, black around it,
+  // and the caret inverted.
+  const int scale = Scale();
+  const QPoint origin = Origin();
+  QRect shown;
+  if (image_ && image_->width > 0 && image_->height > 0) {
+    shown = QRect(origin, QSize(image_->width, image_->height) * scale);
+    const QRect part = area & shown;
+    if (!part.isEmpty()) CopyScaled(into, stride, part, origin, scale);
+  }
+  auto each = [&](const QRect& r, auto&& change) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      Pixel* row = into + y * stride;
+      for (int x = r.left(); x <= r.right(); ++x) row[x] = change(row[x]);
+    }
+  };
+  if (!shown.contains(area)) {
+    for (const QRect& r : QRegion(area) - QRegion(shown)) each(r, [](Pixel) { return Pixel{0xFF000000}; });
+  }
+  if (caretShown_ && caretPhase_) each(CaretRect() & area, [](Pixel p) { return p ^ 0x00FFFFFF; });
 }
 
 bool DesktopWindow::WriteDirect(QPainter& painter, const QRect& part, QPoint origin,
@@ -659,6 +644,13 @@ bool DesktopWindow::WriteDirect(QPainter& painter, const QRect& part, QPoint ori
   const int dx = static_cast<int>(shift.dx()), dy = static_cast<int>(shift.dy());
   if (dx != shift.dx() || dy != shift.dy()) return false;
   if (!into->rect().contains(part.translated(dx, dy))) return false;
+  CopyScaled(reinterpret_cast<Pixel*>(into->scanLine(dy)) + dx, into->bytesPerLine() / 4, part,
+             origin, scale);
+  return true;
+}
+
+void DesktopWindow::CopyScaled(Pixel* into, qsizetype stride, const QRect& part, QPoint origin,
+                               int scale) const {
   const Image& image = *image_;
   const int sx0 = (part.left() - origin.x()) / scale;
   const int sx1 = (part.right() - origin.x()) / scale;  // inclusive
@@ -667,7 +659,7 @@ bool DesktopWindow::WriteDirect(QPainter& painter, const QRect& part, QPoint ori
   Pixel* last = nullptr;
   for (int y = part.top(); y <= part.bottom(); ++y) {
     const int sy = (y - origin.y()) / scale;
-    auto* out = reinterpret_cast<Pixel*>(into->scanLine(y + dy)) + part.left() + dx;
+    Pixel* out = into + y * stride + part.left();
     if (sy == lastRow) {
       std::memcpy(out, last, bytes);  // the same image row as the line above
     } else if (scale == 1) {
@@ -684,7 +676,6 @@ bool DesktopWindow::WriteDirect(QPainter& painter, const QRect& part, QPoint ori
     lastRow = sy;
     last = out;
   }
-  return true;
 }
 
 QImage DesktopWindow::ShownPicture() const {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/qt/changed_boxes.h"
 #include "platform/qt/x11_presenter.h"
 
 namespace bomp::platform {
@@ -132,6 +133,11 @@ class DesktopWindow : public Window {
   // Writes the pixels of `part` (client-area coordinates) straight into
   // the image the painter paints on, where it can; whether it did.
   bool WriteDirect(QPainter& painter, const QRect& part, QPoint origin, int scale) const;
+  // What PaintView paints of `area`, written into pixels whose client-area
+  // pixel (0, 0) is `into[0]`, rows `stride` pixels apart.
+  void ComposeInto(Pixel* into, qsizetype stride, const QRect& area) const;
+  // The image's pixels for `part` (inside what the image covers), enlarged.
+  void CopyScaled(Pixel* into, qsizetype stride, const QRect& part, QPoint origin, int scale) const;
   QRect CaretRect() const;  // the caret in client-area coordinates
   QPoint ToImage(const QPointF& p) const;
   bool HandleBackendKey(QKeyEvent* event);
@@ -166,13 +172,8 @@ class DesktopWindow : public Window {
   bool compareAll_ = false;  // a Present since the last repaint: compare all of it
   int repaintsWithoutCompare_ = 0;
   QRegion unpainted_;  // asked to be repainted, not painted yet
-  // In image pixels, what PresentPart said changed: columns left .. right - 1
-  // of each band of rows.
-  struct Span {
-    int left = 1 << 30, right = 0;
-  };
-  std::vector<Span> parts_;
-  bool anyPart_ = false;
+  // In image pixels, what PresentPart said changed.
+  ChangedBoxes parts_;
   QTimer caretTimer_;
   bool caretShown_ = false;
   bool caretPhase_ = false;

@@ -1,0 +1,55 @@
+#include "platform/qt/changed_boxes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace bomp::platform {
+namespace {
+
+std::vector<QRect> Sorted(std::vector<QRect> boxes) {
+  std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) {
+    return std::make_pair(a.y(), a.x()) < std::make_pair(b.y(), b.x());
+  });
+  return boxes;
+}
+
+TEST(ChangedBoxes, JoinsOnlyWhatCostsFewPixelsMore) {
+  struct Case {
+    const char* what;
+    std::vector<QRect> added;
+    std::vector<QRect> taken;
+  };
+  const Case cases[] = {
+      {"a piece moved down by a row", {{100, 50, 31, 31}, {100, 51, 31, 31}}, {{100, 50, 31, 32}}},
+      {"two pieces far apart", {{100, 200, 31, 31}, {500, 200, 31, 31}},
+       {{100, 200, 31, 31}, {500, 200, 31, 31}}},
+      {"side by side, nothing between", {{0, 0, 10, 10}, {10, 0, 10, 10}}, {{0, 0, 20, 10}}},
+      // The third box's union with the first two joins them all.
+      {"a bridge joins two boxes", {{0, 0, 10, 10}, {40, 0, 10, 10}, {10, 0, 30, 10}},
+       {{0, 0, 50, 10}}},
+      {"empty boxes are nothing", {{5, 5, 0, 3}}, {}},
+  };
+  for (const Case& c : cases) {
+    ChangedBoxes boxes(64);
+    for (const QRect& r : c.added) boxes.Add(r);
+    EXPECT_EQ(Sorted(boxes.Take()), Sorted(c.taken)) << c.what;
+    EXPECT_TRUE(boxes.Empty()) << c.what;
+  }
+}
+
+TEST(ChangedBoxes, PastTheLimitEveryBoxIsStillCovered) {
+  ChangedBoxes boxes(0);
+  std::vector<QRect> added;
+  for (int i = 0; i < 100; ++i) added.push_back(QRect((i * 37) % 600, (i * 53) % 400, 3, 3));
+  for (const QRect& r : added) boxes.Add(r);
+  const std::vector<QRect> taken = boxes.Take();
+  EXPECT_LE(taken.size(), 32u);
+  for (const QRect& r : added) {
+    EXPECT_TRUE(std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.contains(r); }))
+        << r.x() << "," << r.y();
+  }
+}
+
+}  // namespace
+}  // namespace bomp::platform
