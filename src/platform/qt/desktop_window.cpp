@@ -85,7 +85,8 @@ ImageView::ImageView(DesktopWindow* owner, QWidget* parent) : QWidget(parent), o
 
 void ImageView::paintEvent(QPaintEvent* event) {
   if (owner_->direct_) {
-    owner_->PaintDirect(event->region());
+    const QRegion& region = event->region();
+    owner_->PaintDirect(std::vector<QRect>(region.begin(), region.end()));
     return;
   }
   owner_->SettleImage();
@@ -423,12 +424,18 @@ void DesktopWindow::UpdateChanged(bool now) {
   if (!view_) return;
   repaintPending_ = false;
   sinceRepaint_.restart();
+  if (now && direct_ && image_ && unpainted_.isEmpty()) {
+    // Straight from the boxes that changed, without a region of them.
+    const std::vector<QRect> changed = TakeChangedBoxes();
+    if (!changed.empty()) PaintDirect(changed);
+    return;
+  }
   const QRegion changed = image_ ? ChangedRegion() : QRegion(view_->rect());
   if (changed.isEmpty()) return;
   // Painted at once rather than through a posted request, which would cost
   // a wake-up of the event loop and a pass of its queue for each frame.
   if (now && direct_) {
-    PaintDirect(changed);
+    PaintDirect(std::vector<QRect>(changed.begin(), changed.end()));
   } else if (now) {
     view_->repaint(changed);
   } else {
@@ -446,6 +453,13 @@ QRegion DesktopWindow::ChangedRegion() {
 }
 
 QRegion DesktopWindow::TakeChanged() {
+  const std::vector<QRect> boxes = TakeChangedBoxes();
+  QRegion changed;
+  for (const QRect& box : boxes) changed += box;
+  return changed;
+}
+
+std::vector<QRect> DesktopWindow::TakeChangedBoxes() {
   SettleImage();
   const Image& now = *image_;
   const bool compare = compareAll_;
@@ -463,15 +477,15 @@ QRegion DesktopWindow::TakeChanged() {
   }
   const int scale = Scale();
   const QPoint origin = Origin();
-  QRegion changed;
+  std::vector<QRect> changed;
   if (!parts_.Empty()) {
     for (const QRect& box : parts_.Take()) {
-      if (!repaintAll_) changed += QRect(origin + box.topLeft() * scale, box.size() * scale);
+      changed.emplace_back(origin + box.topLeft() * scale, box.size() * scale);
     }
   }
   if (repaintAll_) {
     repaintAll_ = false;
-    return QRegion(view_->rect());
+    return {view_->rect()};
   }
   if (!compare) return changed;
   // Else also the bands of rows that differ from what the window was last
@@ -492,7 +506,7 @@ QRegion DesktopWindow::TakeChanged() {
     }
     if (right >= 0) {
       const QRect part(left, y0, right - left + 1, y1 - y0);
-      changed += QRect(origin + part.topLeft() * scale, part.size() * scale);
+      changed.emplace_back(origin + part.topLeft() * scale, part.size() * scale);
     }
   }
   return changed;
@@ -500,6 +514,17 @@ QRegion DesktopWindow::TakeChanged() {
 
 void DesktopWindow::NotePainted(const QRegion& region) {
   if (!unpainted_.isEmpty()) unpainted_ -= region;
+  for (const QRect& r : region) NotePainted(r);
+}
+
+void DesktopWindow::NotePainted(const std::vector<QRect>& boxes) {
+  for (const QRect& r : boxes) {
+    if (!unpainted_.isEmpty()) unpainted_ -= r;
+    NotePainted(r);
+  }
+}
+
+void DesktopWindow::NotePainted(const QRect& r) {
   if (!image_ || painted_.width != image_->width || painted_.height != image_->height) return;
   const int scale = Scale();
   const QPoint origin = Origin();
@@ -507,15 +532,13 @@ void DesktopWindow::NotePainted(const QRegion& region) {
   // The image pixels the paint covered whole, as the window shows them now.
   auto up = [scale](int v) { return v >= 0 ? (v + scale - 1) / scale : -((-v) / scale); };
   auto down = [scale](int v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
-  for (const QRect& r : region) {
-    const int x0 = std::max(0, up(r.left() - origin.x()));
-    const int x1 = std::min(w, down(r.right() + 1 - origin.x()));
-    const int y0 = std::max(0, up(r.top() - origin.y()));
-    const int y1 = std::min(h, down(r.bottom() + 1 - origin.y()));
-    for (int y = y0; y < y1 && x0 < x1; ++y) {
-      std::memcpy(painted_.row(y) + x0, image_->row(y) + x0,
-                  static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
-    }
+  const int x0 = std::max(0, up(r.left() - origin.x()));
+  const int x1 = std::min(w, down(r.right() + 1 - origin.x()));
+  const int y0 = std::max(0, up(r.top() - origin.y()));
+  const int y1 = std::min(h, down(r.bottom() + 1 - origin.y()));
+  for (int y = y0; y < y1 && x0 < x1; ++y) {
+    std::memcpy(painted_.row(y) + x0, image_->row(y) + x0,
+                static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
   }
 }
 
@@ -584,20 +607,20 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
   }
 }
 
-void DesktopWindow::PaintDirect(const QRegion& region) {
+void DesktopWindow::PaintDirect(const std::vector<QRect>& boxes) {
   SettleImage();
   const QSize size = view_->size();
   Pixel* canvas = direct_->Canvas(size);
   if (!canvas) return;
   const QRect whole(QPoint(0, 0), size);
-  for (const QRect& r : region) {
+  for (const QRect& r : boxes) {
     const QRect part = r & whole;
     if (part.isEmpty()) continue;
     ComposeInto(canvas, size.width(), part);
     direct_->Put(part);
   }
   direct_->Flush();
-  NotePainted(region);
+  NotePainted(boxes);
   if (image_) NoteFirstFrame();
 }
 

@@ -127,9 +127,9 @@ class DesktopWindow : public Window {
   void ReportSize();
   void OnScrollAction(bool vertical, int action);
   void PaintView(QPainter& painter, const QRect& area, bool withCaret) const;
-  // Paints `region` (client-area coordinates) through the presenter and
-  // notes it painted.
-  void PaintDirect(const QRegion& region);
+  // Paints `boxes` (client-area coordinates) through the presenter and
+  // notes them painted.
+  void PaintDirect(const std::vector<QRect>& boxes);
   // Writes the pixels of `part` (client-area coordinates) straight into
   // the image the painter paints on, where it can; whether it did.
   bool WriteDirect(QPainter& painter, const QRect& part, QPoint origin, int scale) const;
@@ -150,7 +150,10 @@ class DesktopWindow : public Window {
   // next pass of its events.
   void UpdateChanged(bool now = false);
   QRegion TakeChanged();  // what changed since the last call
+  std::vector<QRect> TakeChangedBoxes();  // the same as boxes, which may overlap
   void NotePainted(const QRegion& region);
+  void NotePainted(const std::vector<QRect>& boxes);
+  void NotePainted(const QRect& box);
   void ToggleCaret();
   bool TakeQueued(Event& event);
 
