@@ -260,6 +260,8 @@ DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions opti
   // toolkit's painting would wait for the display at every frame. Its
   // windows are made now, where they are and as large as they start.
   if (QGuiApplication::platformName() == QLatin1String("xcb") && view_->devicePixelRatioF() == 1.0) {
+    // The scroll bars stay the toolkit's to paint, in the frame's window.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     direct_ = X11Presenter::Create(view_);
     if (direct_) view_->setAttribute(Qt::WA_PaintOnScreen);
   }

@@ -77,6 +77,15 @@ std::unique_ptr<X11Presenter> X11Presenter::Create(QWidget* widget) {
     return nullptr;
   }
   x->depth = geometry->depth;
+  // The toolkit names every window it makes; this one is no top-level, and
+  // tools that look for the program's window by its name or process must
+  // find the frame alone.
+  for (const char* name : {"_NET_WM_NAME", "_NET_WM_PID"}) {
+    const auto asked = xcb_intern_atom(x->c, /*only_if_exists=*/1,
+                                       static_cast<std::uint16_t>(std::strlen(name)), name);
+    Freed<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(x->c, asked, nullptr)};
+    if (atom && atom->atom != XCB_ATOM_NONE) xcb_delete_property(x->c, x->window, atom->atom);
+  }
   x->gc = xcb_generate_id(x->c);
   const std::uint32_t noExposures = 0;
   xcb_create_gc(x->c, x->gc, x->window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
