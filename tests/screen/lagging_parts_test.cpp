@@ -10,11 +10,15 @@
 namespace bomp::screen::test {
 namespace {
 
+enum class Reading { kNothingLags, kEachStep, kAtShots };
+
 // One pseudo-random run of the drawing the game does (boxes filled and
-// hollow, lines, the combining functions, scaled and cell text, a clear),
-// the window image read after every step when `readEachStep`, else only at
-// the shots along the way. Returns the shots and the last picture.
-std::vector<Image> DrawRun(bool readEachStep, unsigned seed) {
+// hollow, lines, the combining functions, scaled text, cell text that now and
+// then scrolls, clears), the window image read after every step or only at
+// the shots along the way, or drawn into both images at once. Returns the
+// shots and the last picture.
+std::vector<Image> DrawRun(Reading reading, unsigned seed) {
+  SetWindowImageLags(reading != Reading::kNothingLags);
   std::unique_ptr<platform::HeadlessPlatform> host;
   WindowData& window = StartMainWindow(host);
   data::ClearStringStack();
@@ -51,7 +55,7 @@ std::vector<Image> DrawRun(bool readEachStep, unsigned seed) {
                  static_cast<std::int16_t>(function), 1);
         break;
       }
-      case 15: case 16:  // cell text
+      case 15: case 16:  // cell text, ending its line: on the last row it scrolls
         SetTextCursor(0, pick(0, 70), pick(0, 23), 0, 3);
         BeginScreenPrint(0);
         data::PlaceStringConstant(Sjis("動く向き"));
@@ -65,20 +69,26 @@ std::vector<Image> DrawRun(bool readEachStep, unsigned seed) {
         shots.push_back(host->ClientAreaImage());
         break;
     }
-    if (readEachStep) WindowImage(window);
+    if (reading == Reading::kEachStep) WindowImage(window);
   }
   shots.push_back(WindowImage(window));
   DestroyMainWindow();
   platform::SetHost(nullptr);
+  SetWindowImageLags(true);
   return shots;
 }
 
 TEST(LaggingParts, ReadersSeeWhatDrawingIntoBothImagesGives) {
-  for (unsigned seed : {1u, 2u}) {
-    const std::vector<Image> eager = DrawRun(true, seed), lazy = DrawRun(false, seed);
-    ASSERT_EQ(eager.size(), lazy.size());
-    for (std::size_t i = 0; i < eager.size(); ++i) {
-      ASSERT_EQ(eager[i].pixels, lazy[i].pixels) << "seed " << seed << ", picture " << i;
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const std::vector<Image> eager = DrawRun(Reading::kNothingLags, seed);
+    for (Reading reading : {Reading::kEachStep, Reading::kAtShots}) {
+      const std::vector<Image> lazy = DrawRun(reading, seed);
+      ASSERT_EQ(eager.size(), lazy.size());
+      for (std::size_t i = 0; i < eager.size(); ++i) {
+        ASSERT_EQ(eager[i].pixels, lazy[i].pixels)
+            << "seed " << seed << ", read " << (reading == Reading::kEachStep ? "each step" : "at shots")
+            << ", picture " << i;
+      }
     }
   }
 }
