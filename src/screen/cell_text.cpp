@@ -104,7 +104,6 @@ void PutCells(WindowData& window, std::string_view piece, int count, bool holdLe
                           static_cast<std::size_t>(last - first + 1));
   DrawCellBytes(window.shown, s, x - s.horizontalScroll * s.cellWidth, y - s.verticalScroll * s.cellHeight, stored,
                 CellTextRgb(s, static_cast<std::uint8_t>(s.textColour), static_cast<std::uint8_t>(s.textAttribute)));
-  NoteTextInk(window, row, first, last + 1);
 }
 
 enum class RowClass { kAbove, kInside, kBelow };
@@ -127,7 +126,6 @@ void ScrollTextWindow(WindowData& window) {
     const int from = (top + 1) * s.cellHeight + dy, to = (top + rows) * s.cellHeight + dy;
     for (int y = std::max(from, s.cellHeight); y < std::min(to, shown.height); ++y)
       std::memcpy(shown.row(y - s.cellHeight), shown.row(y), static_cast<std::size_t>(shown.width) * sizeof(Pixel));
-    NoteWindowChangedAlone(window);
   }
   if (window.cells) {
     CellBuffer& cells = *window.cells;

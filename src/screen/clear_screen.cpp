@@ -23,7 +23,6 @@ void ClearGraphics(WindowData& window) {
   }
   // The window is filled in its own coordinates, whatever its scroll position.
   SettleWindowImage(window);
-  if (s.horizontalScroll != 0 || s.verticalScroll != 0) NoteWindowChangedAlone(window);
   if (s.sizeKind != kSizeMinimised && !window.shown.pixels.empty()) {
     const int right = std::min(view.right, window.shown.width - 1);
     const int left = std::max(view.left, 0);
@@ -40,7 +39,6 @@ void ClearTextRows(WindowData& window, int first, int count) {
   if (begin >= end) return;
   constexpr int kWide = std::numeric_limits<int>::max() / 2;
   RestoreFromBacking(window, {-kWide, begin * s.cellHeight, kWide, end * s.cellHeight - 1});
-  ForgetTextInk(window, begin, end);
   if (window.cells) {
     for (int r = begin; r < end; ++r) ResetCellRow((*window.cells)[r], s.textColour, s.textAttribute);
   }

@@ -59,57 +59,9 @@ void AddPart(WindowData& window, const PixelBox& box) {
   lagging.boxes[lagging.count++] = box;
 }
 
-// Whether the window image may show, somewhere in `box`, what the backing
-// does not.
-bool MayDiffer(const WindowData& window, const PixelBox& box) {
-  const LaggingParts& lagging = window.lagging;
-  if (lagging.differsEverywhere) return true;
-  for (const PixelBox& ink : lagging.textInk) {
-    if (!ink.empty() && Overlap(ink, box)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void SetWindowImageLags(bool lags) { g_lags = lags; }
-
-void ForgetLaggingParts(WindowData& window) {
-  LaggingParts& lagging = window.lagging;
-  lagging.count = 0;
-  lagging.differsEverywhere = false;
-  lagging.textInk.fill(PixelBox{});
-  if (!window.cells) return;
-  const ScreenState& s = window.state;
-  const int columns = std::min(s.columns, kCellRecordColumns);
-  for (int r = 0; r < std::min(s.rows, kRows); ++r) {
-    const CellRow& row = (*window.cells)[r];
-    int first = columns, last = -1;
-    for (int c = 0; c < columns; ++c) {
-      if (row.bytes[c] == ' ') continue;
-      first = std::min(first, c);
-      last = c;
-    }
-    if (last >= 0) NoteTextInk(window, r, first, last + 1);
-  }
-}
-
-void NoteTextInk(WindowData& window, int row, int first, int end) {
-  if (row < 0 || row >= kRows || first >= end) return;
-  const ScreenState& s = window.state;
-  const PixelBox box{first * s.cellWidth, row * s.cellHeight, end * s.cellWidth - 1,
-                     (row + 1) * s.cellHeight - 1};
-  PixelBox& ink = window.lagging.textInk[static_cast<std::size_t>(row)];
-  ink = Union(ink, box);
-}
-
-void ForgetTextInk(WindowData& window, int first, int end) {
-  for (int r = std::max(first, 0); r < std::min(end, kRows); ++r) {
-    window.lagging.textInk[static_cast<std::size_t>(r)] = PixelBox{};
-  }
-}
-
-void NoteWindowChangedAlone(WindowData& window) { window.lagging.differsEverywhere = true; }
 
 bool WindowTakesDraw(const SurfacePair& pair, PixelBox drawn, bool covers) {
   if (!pair.window) return false;
@@ -121,7 +73,7 @@ bool WindowTakesDraw(const SurfacePair& pair, PixelBox drawn, bool covers) {
   for (int i = 0; i < lagging.count; ++i) {
     if (Contains(lagging.boxes[i], box)) return false;
   }
-  if (covers || !MayDiffer(window, box)) {
+  if (covers) {
     AddPart(window, box);
     return false;
   }

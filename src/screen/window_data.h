@@ -55,11 +55,6 @@ struct LaggingParts {
   static constexpr int kCapacity = 24;
   std::array<PixelBox, kCapacity> boxes{};
   int count = 0;
-  // Where the window image may show what the backing does not (surface
-  // coordinates): the ink of the cell text, each text row's within one box
-  // of its band, or everywhere. Elsewhere the two are the same.
-  std::array<PixelBox, kRows> textInk{};
-  bool differsEverywhere = false;
 };
 
 using Palette = std::array<Pixel, 16>;
