@@ -17,6 +17,7 @@ class RecordingWindow : public Window {
 
   void Present(const Image& image) override { window_->Present(image); }
   void SetImageSettler(std::function<void()> settle) override { window_->SetImageSettler(std::move(settle)); }
+  void SetPartReader(PartReader read) override { window_->SetPartReader(std::move(read)); }
   void PresentPart(const Image& image, const ImagePart& part) override {
     window_->PresentPart(image, part);
   }

@@ -40,6 +40,7 @@
 // - everybody may use Host() for the clipboard, boxes, beep and clock.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -178,6 +179,21 @@ class Window {
     if (settle_) settle_();
   }
 
+  // Writes the up-to-date pixels of `part` of the presented image (client
+  // pixels, inside it) to `into`, rows `stride` pixels apart, leaving the
+  // image itself as it is: what a backend that copies parts of the image
+  // away may call instead of SettleImage. Same callers and thread.
+  using PartReader = std::function<void(const ImagePart& part, Pixel* into, std::size_t stride)>;
+  virtual void SetPartReader(PartReader read) { readPart_ = std::move(read); }
+  void ReadPart(const Image& image, const ImagePart& part, Pixel* into, std::size_t stride) const {
+    if (readPart_) return readPart_(part, into, stride);
+    SettleImage();
+    for (int y = 0; y < part.height; ++y) {
+      const Pixel* from = image.row(part.y + y) + part.x;
+      std::copy(from, from + part.width, into + static_cast<std::size_t>(y) * stride);
+    }
+  }
+
   // Takes the next waiting event without blocking; false when none is waiting.
   // Called by the frame's window servicing until it gives false. The desktop
   // backend repaints, serves the clipboard and reads the display here.
@@ -205,6 +221,7 @@ class Window {
 
  private:
   std::function<void()> settle_;
+  PartReader readPart_;
 };
 
 enum class BoxIcon { Error, Warning, Information };

@@ -95,6 +95,36 @@ void SettleWindowImage(WindowData& window) {
   lagging.count = 0;
 }
 
+void ReadWindowPart(const WindowData& window, PixelBox part, Pixel* into, std::size_t stride) {
+  const ScreenState& s = window.state;
+  const int offsetX = s.horizontalScroll * s.cellWidth, offsetY = s.verticalScroll * s.cellHeight;
+  const Image& shown = window.shown;
+  const Image& backing = window.backing;
+  auto copy = [&](const Image& from, const PixelBox& box, int dx, int dy) {
+    for (int y = box.top; y <= box.bottom; ++y) {
+      std::copy_n(from.row(y + dy) + box.left + dx, box.right - box.left + 1,
+                  into + static_cast<std::size_t>(y - part.top) * stride + (box.left - part.left));
+    }
+  };
+  // Where the backing can serve the window image: inside both.
+  const PixelBox served = Intersect({-offsetX, -offsetY, backing.width - 1 - offsetX, backing.height - 1 - offsetY},
+                                    {0, 0, shown.width - 1, shown.height - 1});
+  const LaggingParts& lagging = window.lagging;
+  bool whole = false;
+  for (int i = 0; i < lagging.count && !whole; ++i) {
+    const PixelBox box = {lagging.boxes[i].left - offsetX, lagging.boxes[i].top - offsetY,
+                          lagging.boxes[i].right - offsetX, lagging.boxes[i].bottom - offsetY};
+    whole = Contains(Intersect(box, served), part);
+  }
+  if (!whole) copy(shown, part, 0, 0);
+  for (int i = 0; i < lagging.count; ++i) {
+    const PixelBox box = {lagging.boxes[i].left - offsetX, lagging.boxes[i].top - offsetY,
+                          lagging.boxes[i].right - offsetX, lagging.boxes[i].bottom - offsetY};
+    const PixelBox over = Intersect(Intersect(box, served), part);
+    if (!over.empty()) copy(backing, over, offsetX, offsetY);
+  }
+}
+
 Image& WindowImage(WindowData& window) {
   SettleWindowImage(window);
   return window.shown;

@@ -29,6 +29,11 @@ bool WindowTakesDraw(const SurfacePair& pair, PixelBox drawn, bool covers);
 // Brings every lagging part of the window image up to date.
 void SettleWindowImage(WindowData& window);
 
+// Writes the up-to-date pixels of `part` of the window image (its own
+// coordinates, inside it) to `into`, rows `stride` pixels apart, without
+// bringing the image up to date: the lagging parts come from the backing.
+void ReadWindowPart(const WindowData& window, PixelBox part, Pixel* into, std::size_t stride);
+
 // The window image, brought up to date: for readers of its pixels.
 Image& WindowImage(WindowData& window);
 

@@ -47,6 +47,10 @@ int CreateMainWindow(const std::string& title) {
   window->window->SetScrollBars({});
   // The backend brings the image up to date before it reads its pixels.
   window->window->SetImageSettler([data = window.get()] { SettleWindowImage(*data); });
+  window->window->SetPartReader([data = window.get()](const platform::ImagePart& part, Pixel* into,
+                                                      std::size_t stride) {
+    ReadWindowPart(*data, {part.x, part.y, part.x + part.width - 1, part.y + part.height - 1}, into, stride);
+  });
   g_mainWindow = std::move(window);
   Repaint(*g_mainWindow);
   return kWindowCreated;

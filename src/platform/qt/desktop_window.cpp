@@ -462,11 +462,11 @@ QRegion DesktopWindow::TakeChanged() {
 }
 
 std::vector<QRect> DesktopWindow::TakeChangedBoxes() {
-  SettleImage();
   const Image& now = *image_;
   const bool compare = compareAll_;
   compareAll_ = false;
   if (compare) {
+    SettleImage();  // compared below
     repaintsWithoutCompare_ = 0;
     if (painted_.width != now.width || painted_.height != now.height) {
       painted_ = Image(now.width, now.height);
@@ -528,6 +528,7 @@ void DesktopWindow::NotePainted(const std::vector<QRect>& boxes) {
 
 void DesktopWindow::NotePainted(const QRect& r) {
   if (!image_ || painted_.width != image_->width || painted_.height != image_->height) return;
+  SettleImage();  // copied below
   const int scale = Scale();
   const QPoint origin = Origin();
   const int w = image_->width, h = image_->height;
@@ -610,7 +611,6 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
 }
 
 void DesktopWindow::PaintDirect(const std::vector<QRect>& boxes) {
-  SettleImage();
   const QSize size = view_->size();
   Pixel* canvas = direct_->Canvas(size);
   if (!canvas) return;
@@ -628,14 +628,25 @@ void DesktopWindow::PaintDirect(const std::vector<QRect>& boxes) {
 
 void DesktopWindow::ComposeInto(Pixel* into, qsizetype stride, const QRect& area) const {
   // What PaintView paints, without a painter: the image, black around it,
-  // and the caret inverted.
+  // and the caret inverted. The image's pixels are read as they stand up to
+  // date, without bringing the image itself up to date.
   const int scale = Scale();
   const QPoint origin = Origin();
   QRect shown;
   if (image_ && image_->width > 0 && image_->height > 0) {
     shown = QRect(origin, QSize(image_->width, image_->height) * scale);
     const QRect part = area & shown;
-    if (!part.isEmpty()) CopyScaled(into, stride, part, origin, scale);
+    if (!part.isEmpty()) {
+      const QRect source = ImagePixelsUnder(part, origin, scale);
+      const ImagePart wanted{source.x(), source.y(), source.width(), source.height()};
+      if (scale == 1) {
+        ReadPart(*image_, wanted, into + part.y() * stride + part.x(), static_cast<std::size_t>(stride));
+      } else {
+        scratch_.resize(static_cast<std::size_t>(source.width()) * source.height());
+        ReadPart(*image_, wanted, scratch_.data(), static_cast<std::size_t>(source.width()));
+        CopyScaled(into, stride, part, origin, scale, {scratch_.data(), source.width(), source.topLeft()});
+      }
+    }
   }
   auto each = [&](const QRect& r, auto&& change) {
     for (int y = r.top(); y <= r.bottom(); ++y) {
@@ -647,6 +658,12 @@ void DesktopWindow::ComposeInto(Pixel* into, qsizetype stride, const QRect& area
     for (const QRect& r : QRegion(area) - QRegion(shown)) each(r, [](Pixel) { return Pixel{0xFF000000}; });
   }
   if (caretShown_ && caretPhase_) each(CaretRect() & area, [](Pixel p) { return p ^ 0x00FFFFFF; });
+}
+
+QRect DesktopWindow::ImagePixelsUnder(const QRect& part, QPoint origin, int scale) {
+  const int x0 = (part.left() - origin.x()) / scale, y0 = (part.top() - origin.y()) / scale;
+  const int x1 = (part.right() - origin.x()) / scale, y1 = (part.bottom() - origin.y()) / scale;
+  return QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
 bool DesktopWindow::WriteDirect(QPainter& painter, const QRect& part, QPoint origin,
@@ -670,32 +687,51 @@ bool DesktopWindow::WriteDirect(QPainter& painter, const QRect& part, QPoint ori
   if (dx != shift.dx() || dy != shift.dy()) return false;
   if (!into->rect().contains(part.translated(dx, dy))) return false;
   CopyScaled(reinterpret_cast<Pixel*>(into->scanLine(dy)) + dx, into->bytesPerLine() / 4, part,
-             origin, scale);
+             origin, scale, {image_->pixels.data(), image_->width, QPoint(0, 0)});
   return true;
 }
 
+namespace {
+
+// Each of `count` pixels `Scale` times over.
+template <int Scale>
+void Enlarge(const Pixel* in, int count, Pixel* out) {
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < Scale; ++k) out[i * Scale + k] = in[i];
+  }
+}
+
+}  // namespace
+
 void DesktopWindow::CopyScaled(Pixel* into, qsizetype stride, const QRect& part, QPoint origin,
-                               int scale) const {
-  const Image& image = *image_;
-  const int sx0 = (part.left() - origin.x()) / scale;
-  const int sx1 = (part.right() - origin.x()) / scale;  // inclusive
+                               int scale, const Source& source) const {
+  const QRect under = ImagePixelsUnder(part, origin, scale);
   const std::size_t bytes = static_cast<std::size_t>(part.width()) * sizeof(Pixel);
+  // Whole image pixels across: each one enlarged at once.
+  const bool whole = (part.left() - origin.x()) % scale == 0 && (part.right() + 1 - origin.x()) % scale == 0;
   int lastRow = -1;
   Pixel* last = nullptr;
   for (int y = part.top(); y <= part.bottom(); ++y) {
     const int sy = (y - origin.y()) / scale;
     Pixel* out = into + y * stride + part.left();
+    const Pixel* in = source.pixels + static_cast<qsizetype>(sy - source.at.y()) * source.stride +
+                      (under.left() - source.at.x());
     if (sy == lastRow) {
       std::memcpy(out, last, bytes);  // the same image row as the line above
     } else if (scale == 1) {
-      std::memcpy(out, image.row(sy) + sx0, bytes);
+      std::memcpy(out, in, bytes);
+    } else if (whole && scale == 2) {
+      Enlarge<2>(in, under.width(), out);
+    } else if (whole && scale == 3) {
+      Enlarge<3>(in, under.width(), out);
+    } else if (whole && scale == 4) {
+      Enlarge<4>(in, under.width(), out);
     } else {
-      const Pixel* in = image.row(sy);
       Pixel* at = out;
-      for (int sx = sx0; sx <= sx1; ++sx) {
+      for (int sx = under.left(); sx <= under.right(); ++sx) {
         const int from = std::max(part.left(), origin.x() + sx * scale);
         const int to = std::min(part.right() + 1, origin.x() + (sx + 1) * scale);
-        for (int x = from; x < to; ++x) *at++ = in[sx];
+        for (int x = from; x < to; ++x) *at++ = in[sx - under.left()];
       }
     }
     lastRow = sy;

@@ -136,8 +136,19 @@ class DesktopWindow : public Window {
   // What PaintView paints of `area`, written into pixels whose client-area
   // pixel (0, 0) is `into[0]`, rows `stride` pixels apart.
   void ComposeInto(Pixel* into, qsizetype stride, const QRect& area) const;
-  // The image's pixels for `part` (inside what the image covers), enlarged.
-  void CopyScaled(Pixel* into, qsizetype stride, const QRect& part, QPoint origin, int scale) const;
+  // Image pixels: pixel (at.x, at.y) of the image is pixels[0], rows
+  // `stride` pixels apart.
+  struct Source {
+    const Pixel* pixels;
+    qsizetype stride;
+    QPoint at;
+  };
+  // The image's pixels for `part` (inside what the image covers), enlarged,
+  // from `source`, which holds those under the part.
+  void CopyScaled(Pixel* into, qsizetype stride, const QRect& part, QPoint origin, int scale,
+                  const Source& source) const;
+  // The image pixels that cover `part` (client-area coordinates).
+  static QRect ImagePixelsUnder(const QRect& part, QPoint origin, int scale);
   QRect CaretRect() const;  // the caret in client-area coordinates
   QPoint ToImage(const QPointF& p) const;
   bool HandleBackendKey(QKeyEvent* event);
@@ -161,6 +172,7 @@ class DesktopWindow : public Window {
   ImageView* view_ = nullptr;
   // Shows the view's pixels past the toolkit's painting, on an X display.
   std::unique_ptr<X11Presenter> direct_;
+  mutable std::vector<Pixel> scratch_;  // image pixels read for enlarging
   QScrollBar* hbar_ = nullptr;
   QScrollBar* vbar_ = nullptr;
   QMenu* menu_ = nullptr;
