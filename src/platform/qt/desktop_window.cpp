@@ -38,8 +38,8 @@ constexpr int kDirectSlack = 256;
 // A copy of what was painted is kept for this many repaints after the last
 // Present that had to be compared.
 constexpr int kKeepPaintedRepaints = 60;
-// Polls read the display at most this often.
-constexpr qint64 kDisplayReadNs = 1000000;
+// Polls read the display at most this often: once a frame.
+constexpr qint64 kDisplayReadNs = kFrameMs * qint64{1000000};
 // The blink of the text caret (the original platform's default).
 constexpr int kCaretBlinkMs = 530;
 
@@ -364,7 +364,9 @@ bool DesktopWindow::PollEvent(Event& event) {
   if (TakeQueued(event)) return true;
   // The script services the window in bursts (a tick of the game asks some
   // twenty times within a fraction of a millisecond); the display is read
-  // at most once a millisecond, which no player can tell.
+  // at most once a frame, as often as the picture changes on it: a key is
+  // seen within two ticks, which no player can tell, and half the reads of
+  // once a tick are saved.
   if (sinceDisplayRead_.isValid() && sinceDisplayRead_.nsecsElapsed() < kDisplayReadNs) {
     return false;
   }
