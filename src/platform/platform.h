@@ -264,7 +264,9 @@ class Platform {
   // Suspends the thread for `ms` milliseconds and no longer; events wait
   // meanwhile and nothing is repainted (headless: moves the virtual clock;
   // desktop: a run of pauses keeps its pace, the work between two pauses
-  // taken out of the second, see qt/paced_sleep.h). Called by Pause.
+  // taken out of the second, and a pause shorter than a frame may be joined
+  // to the next one where nothing between them reads the clocks or waits for
+  // an event, see qt/paced_sleep.h). Called by Pause.
   virtual void Sleep(std::uint32_t ms) = 0;
 
   // Whether a person sits at this platform to answer a message box that a

@@ -597,12 +597,43 @@ TEST(DesktopPauses, ARunOfPausesTakesNoLongerThanItsPauses) {
       while (Desktop().MonotonicMs() - busy < 3) {
       }
     }
+    pauses.PayOwed();  // the last pause may have been joined to one that never came
     std::int64_t took = Desktop().MonotonicMs() - start;
     EXPECT_GE(took, 400);
     if (run == 0 || took < best) best = took;
     if (best < 440) break;
   }
   EXPECT_LT(best, 440);
+}
+
+TEST(DesktopPauses, AShortPauseInARunIsJoinedToTheNext) {
+  // The second pause of a run returns at once, owed; the third sleeps for
+  // both; an owed pause is slept when somebody may tell the time. A loaded
+  // machine can delay any return, so the best of a few runs is judged.
+  auto now = [] { return Desktop().MonotonicMs(); };
+  std::int64_t bestJoined = 1 << 30;
+  for (int run = 0; run < 5 && bestJoined > 2; ++run) {
+    PacedSleep pauses;
+    const std::int64_t started = now();  // the deadlines count from here
+    pauses.Sleep(10);                    // the run starts
+    const std::int64_t first = now();
+    pauses.Sleep(10);
+    const std::int64_t joined = now() - first;
+    pauses.Sleep(10);
+    EXPECT_GE(now() - started, 30) << "the third pause sleeps for the second too";
+    pauses.Sleep(10);  // owed again ...
+    pauses.PayOwed();  // ... and slept
+    EXPECT_GE(now() - started, 40);
+    pauses.PayOwed();  // nothing owed: at once
+    bestJoined = std::min(bestJoined, joined);
+  }
+  EXPECT_LE(bestJoined, 2);
+  // A pause of a frame or longer is never joined.
+  PacedSleep pauses;
+  pauses.Sleep(16);
+  const std::int64_t started = now();
+  pauses.Sleep(16);
+  EXPECT_GE(now() - started, 15);
 }
 
 TEST(DesktopKeys, VirtualKeysOfQtKeys) {

@@ -57,7 +57,7 @@ class DesktopPlatform : public Platform {
   std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override {
     if (setup.clientWidth < 1 || setup.clientHeight < 1) return nullptr;
     auto window = std::make_unique<DesktopWindow>(
-        setup, DesktopWindowOptions{options_.zoom, options_.onShot});
+        setup, DesktopWindowOptions{options_.zoom, options_.onShot, [this] { pauses_.PayOwed(); }});
     window_ = window->Widget();
     GuardLostDisplay();  // the toolkit's objects for the display exist now
     return window;
@@ -94,6 +94,7 @@ class DesktopPlatform : public Platform {
     QAbstractButton* help = nullptr;
     if (buttons == BoxButtons::OkHelp) help = box.addButton(QMessageBox::Help);
     // Help asks for help and leaves the box open; only OK closes it.
+    pauses_.PayOwed();
     InToolkitEvents events;
     do {
       box.exec();
@@ -101,8 +102,15 @@ class DesktopPlatform : public Platform {
   }
 
   void Beep() override { QApplication::beep(); }
-  LocalTime Now() override { return LocalNow(); }
-  std::int64_t MonotonicMs() override { return MonotonicNowMs(); }
+  // Telling the time ends a pause owed first (see paced_sleep.h).
+  LocalTime Now() override {
+    pauses_.PayOwed();
+    return LocalNow();
+  }
+  std::int64_t MonotonicMs() override {
+    pauses_.PayOwed();
+    return MonotonicNowMs();
+  }
   void Sleep(std::uint32_t ms) override {
     NotePause();
     pauses_.Sleep(ms);

@@ -380,6 +380,7 @@ bool DesktopWindow::PollEvent(Event& event) {
 }
 
 bool DesktopWindow::WaitEvent(Event& event) {
+  if (options_.beforeWait) options_.beforeWait();
   NoteWait();
   InToolkitEvents events;
   while (frame_ && queue_.empty()) {

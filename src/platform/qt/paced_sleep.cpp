@@ -9,11 +9,21 @@ namespace bomp::platform {
 namespace {
 
 constexpr std::int64_t kNsPerMs = 1000000;
+// Pauses shorter than a frame of the window may be joined.
+constexpr std::int64_t kJoinBelowNs = 16 * kNsPerMs;
 
 std::int64_t NowNs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void SleepUntil(std::int64_t deadlineNs) {
+  timespec until{};
+  until.tv_sec = deadlineNs / 1000000000;
+  until.tv_nsec = deadlineNs % 1000000000;
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
 }
 
 }  // namespace
@@ -33,13 +43,30 @@ void PacedSleep::Sleep(std::uint32_t ms) {
     return true;
   }();
   (void)kSlackSet;
-  const std::int64_t deadline = Deadline(NowNs(), lastDeadlineNs_, ms);
-  lastDeadlineNs_ = deadline;
-  timespec until{};
-  until.tv_sec = deadline / 1000000000;
-  until.tv_nsec = deadline % 1000000000;
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  const std::int64_t now = NowNs();
+  const std::int64_t length = static_cast<std::int64_t>(ms) * kNsPerMs;
+  if (owing_) {
+    // The owed pause and this one, from the owed deadline.
+    owing_ = false;
+    const std::int64_t deadline = now - lastDeadlineNs_ <= length ? lastDeadlineNs_ + length : now + length;
+    lastDeadlineNs_ = deadline;
+    SleepUntil(deadline);
+    return;
   }
+  const std::int64_t deadline = Deadline(now, lastDeadlineNs_, ms);
+  const bool keepsPace = lastDeadlineNs_ > 0 && deadline == lastDeadlineNs_ + length;
+  lastDeadlineNs_ = deadline;
+  if (keepsPace && length < kJoinBelowNs) {
+    owing_ = true;
+    return;
+  }
+  SleepUntil(deadline);
+}
+
+void PacedSleep::PayOwed() {
+  if (!owing_) return;
+  owing_ = false;
+  SleepUntil(lastDeadlineNs_);
 }
 
 }  // namespace bomp::platform

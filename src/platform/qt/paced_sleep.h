@@ -4,8 +4,17 @@
 // the work done between pauses (drawing a tick) is taken out of the pause
 // instead of adding to it: 2999 pauses of 10 ms take 29.99 s as long as a
 // tick's work takes less than 10 ms. A pause after a longer break (a wait
-// for a key, or a tick that overran) starts from now. A pause never ends
-// before its deadline and never lasts longer than asked.
+// for a key, or a tick that overran) starts from now.
+//
+// Within such a run, a pause shorter than a frame of the window is joined to
+// the next pause: it returns at once, owed, and the next one sleeps until a
+// pause after the owed deadline. The window reads the display and repaints
+// at most once a frame, so two ticks of the game then run on one wake-up
+// where the window would have shown and read once for both anyway; the run
+// keeps its pace and half the wake-ups are saved. Whoever may tell the time
+// or wait for the player first sleeps what is owed (PayOwed): the clocks
+// and the event waits never see a pause end early. Otherwise a pause never
+// ends before its deadline and never lasts longer than asked.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +23,11 @@ namespace bomp::platform {
 
 class PacedSleep {
  public:
-  // Sleeps until the pause's deadline (CLOCK_MONOTONIC, absolute).
+  // Sleeps until the pause's deadline (CLOCK_MONOTONIC, absolute), or owes
+  // the pause (see above).
   void Sleep(std::uint32_t ms);
+  // Sleeps until the deadline of an owed pause, if there is one.
+  void PayOwed();
 
   // The deadline of a pause of `ms` asked at `nowNs`, after the last one
   // ended at `lastDeadlineNs` (0: none yet). Nanoseconds.
@@ -23,6 +35,7 @@ class PacedSleep {
 
  private:
   std::int64_t lastDeadlineNs_ = 0;
+  bool owing_ = false;  // the pause that ended at lastDeadlineNs_ returned at once
 };
 
 }  // namespace bomp::platform
