@@ -65,9 +65,26 @@ std::vector<Image> DrawRun(Reading reading, unsigned seed) {
       case 17:
         if (pick(0, 20) == 0) ClearScreen(0, static_cast<std::int16_t>(pick(0, 2)));
         break;
-      default:
+      default: {
+        // A part read as it stands up to date, before the shot settles the
+        // image, is what the shot then shows there.
+        const int left = pick(0, 600), top = pick(0, 400);
+        const PixelBox part{left, top, left + pick(0, 39), top + pick(0, 31)};
+        const int width = part.right - part.left + 1;
+        std::vector<Pixel> read(static_cast<std::size_t>(width) * (part.bottom - part.top + 1));
+        ReadWindowPart(window, part, read.data(), static_cast<std::size_t>(width));
         shots.push_back(host->ClientAreaImage());
+        int differ = 0;
+        for (int y = part.top; y <= part.bottom; ++y) {
+          for (int x = part.left; x <= part.right; ++x) {
+            differ += read[static_cast<std::size_t>((y - part.top) * width + (x - part.left))] !=
+                      shots.back().at(x, y);
+          }
+        }
+        EXPECT_EQ(differ, 0) << "seed " << seed << ", step " << step << ", the part at " << part.left
+                             << "," << part.top;
         break;
+      }
     }
     if (reading == Reading::kEachStep) WindowImage(window);
   }
