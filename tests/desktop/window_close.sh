@@ -16,9 +16,10 @@ pids+=($bomp_pid)
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^bomp$' | head -n 1)
 [ -n "$window" ] || fail "no window named bomp appeared"
 
-# The window manager places and decorates the window a little after it maps.
+# The window manager places and decorates the window a little after it maps;
+# on a loaded machine that can take seconds.
 geometry_ok=0
-for _ in $(seq 60); do
+for _ in $(seq $((200 * time_scale))); do
   info=$(xwininfo -id "$window")
   x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
   y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
