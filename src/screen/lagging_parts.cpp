@@ -1,6 +1,7 @@
 #include "screen/lagging_parts.h"
 
 #include <algorithm>
+#include <array>
 
 namespace bomp::screen {
 namespace {
@@ -24,20 +25,43 @@ bool UnionIsABox(const PixelBox& a, const PixelBox& b) {
   return false;
 }
 
+// The scroll offsets: window image pixel (x, y) shows backing pixel
+// (x + offset.x, y + offset.y).
+struct Offset {
+  int x, y;
+};
+
+Offset OffsetOf(const WindowData& window) {
+  const ScreenState& s = window.state;
+  return {s.horizontalScroll * s.cellWidth, s.verticalScroll * s.cellHeight};
+}
+
+// A lagging part in window image coordinates, held to where both images
+// have pixels: what copying it from the backing brings up to date.
+PixelBox ServedBox(const WindowData& window, Offset offset, const PixelBox& part) {
+  const PixelBox moved{part.left - offset.x, part.top - offset.y, part.right - offset.x, part.bottom - offset.y};
+  const Image& backing = window.backing;
+  return Intersect(Intersect(moved, {0, 0, window.shown.width - 1, window.shown.height - 1}),
+                   {-offset.x, -offset.y, backing.width - 1 - offset.x, backing.height - 1 - offset.y});
+}
+
+// Copies `box` (window image coordinates, served by the backing) from the
+// backing to `into`, where window image pixel (x0, y0) goes to into[0].
+void CopyFromBacking(const WindowData& window, Offset offset, const PixelBox& box, Pixel* into,
+                     std::size_t stride, int x0, int y0) {
+  for (int y = box.top; y <= box.bottom; ++y) {
+    std::copy_n(window.backing.row(y + offset.y) + box.left + offset.x, box.right - box.left + 1,
+                into + static_cast<std::size_t>(y - y0) * stride + (box.left - x0));
+  }
+}
+
 // Copies one part from the backing into the window image.
 void CopyPart(WindowData& window, const PixelBox& part) {
-  const ScreenState& s = window.state;
-  const int offsetX = s.horizontalScroll * s.cellWidth, offsetY = s.verticalScroll * s.cellHeight;
-  Image& shown = window.shown;
-  const Image& backing = window.backing;
-  const int left = std::max({part.left, offsetX, 0});
-  const int right = std::min({part.right, offsetX + shown.width - 1, backing.width - 1});
-  const int top = std::max({part.top, offsetY, 0});
-  const int bottom = std::min({part.bottom, offsetY + shown.height - 1, backing.height - 1});
-  if (left > right) return;
-  for (int y = top; y <= bottom; ++y) {
-    std::copy_n(backing.row(y) + left, right - left + 1, shown.row(y - offsetY) + (left - offsetX));
-  }
+  const Offset offset = OffsetOf(window);
+  const PixelBox box = ServedBox(window, offset, part);
+  if (box.empty()) return;
+  CopyFromBacking(window, offset, box, window.shown.pixels.data(),
+                  static_cast<std::size_t>(window.shown.width), 0, 0);
 }
 
 void RemovePart(LaggingParts& lagging, int i) { lagging.boxes[i] = lagging.boxes[--lagging.count]; }
@@ -96,32 +120,24 @@ void SettleWindowImage(WindowData& window) {
 }
 
 void ReadWindowPart(const WindowData& window, PixelBox part, Pixel* into, std::size_t stride) {
-  const ScreenState& s = window.state;
-  const int offsetX = s.horizontalScroll * s.cellWidth, offsetY = s.verticalScroll * s.cellHeight;
-  const Image& shown = window.shown;
-  const Image& backing = window.backing;
-  auto copy = [&](const Image& from, const PixelBox& box, int dx, int dy) {
-    for (int y = box.top; y <= box.bottom; ++y) {
-      std::copy_n(from.row(y + dy) + box.left + dx, box.right - box.left + 1,
-                  into + static_cast<std::size_t>(y - part.top) * stride + (box.left - part.left));
-    }
-  };
-  // Where the backing can serve the window image: inside both.
-  const PixelBox served = Intersect({-offsetX, -offsetY, backing.width - 1 - offsetX, backing.height - 1 - offsetY},
-                                    {0, 0, shown.width - 1, shown.height - 1});
+  const Offset offset = OffsetOf(window);
   const LaggingParts& lagging = window.lagging;
+  std::array<PixelBox, LaggingParts::kCapacity> served;
   bool whole = false;
-  for (int i = 0; i < lagging.count && !whole; ++i) {
-    const PixelBox box = {lagging.boxes[i].left - offsetX, lagging.boxes[i].top - offsetY,
-                          lagging.boxes[i].right - offsetX, lagging.boxes[i].bottom - offsetY};
-    whole = Contains(Intersect(box, served), part);
-  }
-  if (!whole) copy(shown, part, 0, 0);
   for (int i = 0; i < lagging.count; ++i) {
-    const PixelBox box = {lagging.boxes[i].left - offsetX, lagging.boxes[i].top - offsetY,
-                          lagging.boxes[i].right - offsetX, lagging.boxes[i].bottom - offsetY};
-    const PixelBox over = Intersect(Intersect(box, served), part);
-    if (!over.empty()) copy(backing, over, offsetX, offsetY);
+    served[i] = Intersect(ServedBox(window, offset, lagging.boxes[i]), part);
+    whole = whole || Contains(served[i], part);
+  }
+  // The window image where no lagging part serves the whole of it, the
+  // lagging parts over it from the backing.
+  if (!whole) {
+    for (int y = part.top; y <= part.bottom; ++y) {
+      std::copy_n(window.shown.row(y) + part.left, part.right - part.left + 1,
+                  into + static_cast<std::size_t>(y - part.top) * stride);
+    }
+  }
+  for (int i = 0; i < lagging.count; ++i) {
+    if (!served[i].empty()) CopyFromBacking(window, offset, served[i], into, stride, part.left, part.top);
   }
 }
 

@@ -429,9 +429,11 @@ void DesktopWindow::UpdateChanged(bool now) {
   if (!view_) return;
   repaintPending_ = false;
   sinceRepaint_.restart();
-  if (now && direct_ && image_ && unpainted_.isEmpty()) {
-    // Straight from the boxes that changed, without a region of them.
-    const std::vector<QRect> changed = TakeChangedBoxes();
+  if (now && direct_ && image_) {
+    // Straight from the boxes that changed, without a region of them, and
+    // what was asked for before and not painted yet.
+    std::vector<QRect> changed = TakeChangedBoxes();
+    changed.insert(changed.end(), unpainted_.begin(), unpainted_.end());
     if (!changed.empty()) PaintDirect(changed);
     return;
   }
@@ -439,9 +441,7 @@ void DesktopWindow::UpdateChanged(bool now) {
   if (changed.isEmpty()) return;
   // Painted at once rather than through a posted request, which would cost
   // a wake-up of the event loop and a pass of its queue for each frame.
-  if (now && direct_) {
-    PaintDirect(std::vector<QRect>(changed.begin(), changed.end()));
-  } else if (now) {
+  if (now) {
     view_->repaint(changed);
   } else {
     view_->update(changed);
@@ -585,12 +585,8 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
     QRect part = area & shown;
     if (!part.isEmpty()) {
       // The image pixels that cover the part, and where they go.
-      int x0 = (part.left() - origin.x()) / scale;
-      int y0 = (part.top() - origin.y()) / scale;
-      int x1 = (part.right() - origin.x()) / scale + 1;
-      int y1 = (part.bottom() - origin.y()) / scale + 1;
-      QRect source(x0, y0, x1 - x0, y1 - y0);
-      QRect target(origin + source.topLeft() * scale, source.size() * scale);
+      const QRect source = ImagePixelsUnder(part, origin, scale);
+      const QRect target(origin + source.topLeft() * scale, source.size() * scale);
       if (!WriteDirect(painter, part, origin, scale)) {
         // Whole pixels, nearest neighbour: no smoothing hint is set. The
         // clip is wanted even where the part is of whole image pixels: a

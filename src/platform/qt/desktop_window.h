@@ -36,7 +36,7 @@ struct DesktopWindowOptions {
   // Told the file name of every shot F12 saved.
   std::function<void(const std::string&)> onShot;
   // Called before every wait for an event: ends a pause owed.
-  std::function<void()> beforeWait;
+  std::function<void()> beforeWait = {};
 };
 
 // The area that shows the image (the client area proper).

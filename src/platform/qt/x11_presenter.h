@@ -39,8 +39,6 @@ class X11Presenter {
   void Put(const QRect& part);
   // Sends the parts put since the last call.
   void Flush();
-  // Whether the display shares the canvas's memory (for tests and timing).
-  bool Shared() const { return segment_ != 0; }
 
  private:
   struct Connection;
