@@ -630,10 +630,10 @@ TEST(DesktopPauses, AShortPauseInARunIsJoinedToTheNext) {
   EXPECT_LE(bestJoined, 2);
   // A pause of a frame or longer is never joined.
   PacedSleep pauses;
+  const std::int64_t started = now();  // the deadlines count from here
   pauses.Sleep(16);
-  const std::int64_t started = now();
   pauses.Sleep(16);
-  EXPECT_GE(now() - started, 15);
+  EXPECT_GE(now() - started, 32);
 }
 
 TEST(DesktopKeys, VirtualKeysOfQtKeys) {
