@@ -47,3 +47,9 @@ target_link_options(bomp_web PRIVATE
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
+
+# The program icon's PNGs for the page (tab, home screen), drawn at build time
+# by the same code as the desktop's icon: node write_icons.js DIR SIZE...
+add_executable(write_icons src/tools/write_icons.cpp)
+target_link_libraries(write_icons PRIVATE bomp_platform)
+target_link_options(write_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)

@@ -16,3 +16,4 @@ fi
 
 "$root/scripts/build-web.sh" "$site"
 python3 "$root/tests/web/test_web.py" "$site" "$bomp"
+python3 "$root/tests/web/test_web_load.py" "$site" "$bomp"

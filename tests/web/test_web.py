@@ -6,8 +6,6 @@ The site and the test files are served together on 127.0.0.1, so the page's
 headless mode reads the same input scripts and score files the Linux build
 is given."""
 import base64
-import functools
-import http.server
 import os
 import shutil
 import subprocess
@@ -22,6 +20,9 @@ import cdp  # noqa: E402
 import png  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import web_server  # noqa: E402
+
 SITE = os.path.abspath(os.environ.get("BOMP_WEB_SITE", os.path.join(ROOT, "build-web")))
 BOMP = os.path.abspath(os.environ.get("BOMP_EXE", os.path.join(ROOT, "build", "bomp")))
 ERRTEXT_DIR = os.path.join(os.path.dirname(BOMP), "errortexts")
@@ -87,13 +88,9 @@ BAD_SCORE_FILES = {
 }
 
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 def serve(directory):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
+    """The site's own server (scripts/serve-web.sh) of `directory`, on a free port."""
+    server = web_server.server(directory, quiet=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 

@@ -386,9 +386,9 @@
   }
 
   async function startInteractive() {
-    const fonts = await Promise.all([fetchBytes('fonts/ipam.ttf'), fetchBytes('fonts/ipag.ttf')]);
+    const { wasm, fonts } = await bompLoad.files;
     module = await createBomp({
-      page, print: log, printErr: log,
+      wasmBinary: wasm, page, print: log, printErr: log,
       onExit: (code) => ended(code),
       onAbort: (what) => { log('abort: ' + what); showFault(); ended('abort'); },
     });
@@ -424,15 +424,15 @@
 
   async function startHeadless() {
     const runDir = '/run';
-    const [fonts, script, score] = await Promise.all([
-      Promise.all([fetchBytes('fonts/ipam.ttf'), fetchBytes('fonts/ipag.ttf')]),
+    const [{ wasm, fonts }, script, score] = await Promise.all([
+      bompLoad.files,
       fetch(params.get('input')).then((r) => { if (!r.ok) throw new Error('input: ' + r.status); return r.text(); }),
       params.has('score') ? fetchBytes(params.get('score')) : Promise.resolve(null),
     ]);
     let started = 0;
     const finished = new Promise((resolve) => {
       createBomp({
-        page, print: log, printErr: log,
+        wasmBinary: wasm, page, print: log, printErr: log,
         onExit: (code) => resolve(code),
         onAbort: (what) => { log('abort: ' + what); resolve('abort'); },
       }).then((m) => {
