@@ -1,15 +1,18 @@
 """Figures of the web page, in headless Chromium on 127.0.0.1:
 
-    python3 bench/web_figures.py [SITE_DIR [BOMP]]    (defaults build-web/ and build/bomp)
+    python3 bench/web_figures.py [--before OLD_SITE_DIR] [SITE_DIR [BOMP]]
+                                                      (defaults build-web/ and build/bomp)
 
 - the size of what the page downloads, raw and gzip-compressed (-9);
-- the time from opening the page to its first frame (median of 5 visits);
+- the time from opening the page to its first frame and the bytes
+  transferred until then, on 127.0.0.1 and on a 2 Mbit/s line
+  (bench/web_first_frame.py; with --before, an earlier build's site
+  beside this one);
 - the CPU a real-time play uses (the browser's processes, over the play);
 - the headless work per tick in the page beside the native build's
   (a whole play of 3000 ticks on the virtual clock, best of 3)."""
 import gzip
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -20,10 +23,16 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 import cdp  # noqa: E402
 import test_web  # noqa: E402
+import web_first_frame  # noqa: E402
 
+BEFORE = None
+if sys.argv[1:2] == ["--before"]:
+    BEFORE = os.path.abspath(sys.argv[2])
+    del sys.argv[1:3]
 SITE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web"))
 BOMP = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build", "bomp"))
-LOADED = ["index.html", "page.css", "page.js", "bomp.js", "bomp.wasm", "fonts/ipam.ttf", "fonts/ipag.ttf"]
+LOADED = ["index.html", "page.css", "loader.js", "page.js", "bomp.js", "bomp.wasm", "fonts/ipam.ttf",
+          "fonts/ipag.ttf"]
 PLAY = "clock 2026-12-18 12:34:56\nat 0 key space\nat 31000 key enter\nat 32000 close\n"
 TICKS = 3000
 
@@ -72,16 +81,11 @@ def main():
     server = test_web.serve(root)
     origin = f"http://127.0.0.1:{server.server_address[1]}"
     with cdp.Browser() as b:
-        firsts = []
-        for _ in range(5):
-            b.open("about:blank")
-            b.page("Network.enable")
-            b.page("Network.setCacheDisabled", {"cacheDisabled": True})
-            b.open(origin + "/index.html")
-            firsts.append(float(b.wait_for("document.body && document.body.dataset.firstFrameMs")))
-        print(f"first frame: {statistics.median(firsts):.0f} ms after opening the page "
-              f"(median of 5, cache off; {min(firsts):.0f} to {max(firsts):.0f})")
+        for text in web_first_frame.figures(b, web_first_frame.sites_of(SITE, BEFORE)):
+            print(text)
         b.page("Network.setCacheDisabled", {"cacheDisabled": False})
+        b.open(origin + "/index.html")
+        b.wait_for("document.body && document.body.dataset.firstFrameMs")
 
         time.sleep(1)
         b.key(" ", "Space", 0x20, " ")
