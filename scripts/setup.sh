@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs, idempotently, every Debian package that building, playing and
-# testing BOMP needs. Runs apt-get only when something is missing.
+# testing BOMP needs, or the packages named on its command line. Runs apt-get
+# only when something is missing, one apt-get at a time (/tmp/apt.lock).
+#   scripts/setup.sh [PACKAGE...]
 set -euo pipefail
 
-packages=(
+packages=("$@")
+((${#packages[@]})) || packages=(
   build-essential cmake pkg-config git
   qt6-base-dev libgl-dev libxkbcommon-dev libxcb1-dev libxcb-shm0-dev
   libfreetype-dev libfontconfig-dev libpng-dev
@@ -22,6 +25,7 @@ done
 if ((${#missing[@]})); then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  $sudo flock /tmp/apt.lock apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo flock /tmp/apt.lock \
+    apt-get install -y --no-install-recommends "${missing[@]}"
 fi

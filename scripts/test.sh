@@ -6,6 +6,9 @@ scripts/setup.sh
 cmake -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The Debian package: built, checked, installed with apt-get, played from
+# /usr/games, purged again.
+scripts/test-deb.sh build-deb build/bomp
 # The native Windows build, cross-compiled; its tests run under Wine (the
 # equivalence test compares bomp.exe with build/bomp above).
 scripts/build-windows.sh build-windows

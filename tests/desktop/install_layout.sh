@@ -1,7 +1,8 @@
 #!/bin/bash
 # `cmake --install` of the build that made bomp puts the game, its launcher,
-# the desktop entry, the icons, the desktop module and the error-message
-# library with the settings that find it in their places; the launcher starts the game in
+# the desktop entry (running the launcher by its installed path), the
+# metainfo, the icons, the desktop module and the error-message library with
+# the settings that find it in their places; the launcher starts the game in
 # the per-user data directory, made on first use.
 # Usage: install_layout.sh PATH-TO-BOMP TESTS-DIR
 source "$(dirname "$0")/xsession.bash"
@@ -11,7 +12,8 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$work/install.log")"
 
-for file in bin/bomp bin/bomp-launch share/applications/bomp.desktop \
+app_id=$(sed -n "s/^BOMP_APP_ID:STRING=//p" "$build/CMakeCache.txt")
+for file in bin/bomp bin/bomp-launch share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
     share/icons/hicolor/16x16/apps/bomp.png share/icons/hicolor/32x32/apps/bomp.png \
     share/icons/hicolor/scalable/apps/bomp.svg lib/bomp/libbomperrtext.so etc/xdg/bomp/runtime.ini \
     lib/bomp/libbomp-desktop.so; do
@@ -23,8 +25,8 @@ for size in 16 32; do
   [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
 done
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/bomp.svg" || fail "the scalable icon is no SVG"
-entry=$prefix/share/applications/bomp.desktop
-for line in '[Desktop Entry]' 'Type=Application' 'Exec=bomp-launch' 'Icon=bomp' 'Terminal=false'; do
+entry=$prefix/share/applications/$app_id.desktop
+for line in '[Desktop Entry]' 'Type=Application' "Exec=$prefix/bin/bomp-launch" 'Icon=bomp' 'Terminal=false'; do
   grep -qxF "$line" "$entry" || fail "the desktop entry has no line '$line'"
 done
 if command -v desktop-file-validate >/dev/null; then
@@ -36,7 +38,9 @@ nm -D --defined-only "$prefix/lib/bomp/libbomperrtext.so" | grep -qw BompErrorTe
   fail "the library has no entry point BompErrorText"
 nm -D --defined-only "$prefix/lib/bomp/libbomp-desktop.so" | grep -qw BompDesktopModule ||
   fail "the desktop module has no entry point BompDesktopModule"
-echo "installed: bomp, bomp-launch, the desktop entry, the icons, the desktop module, the error-message library"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the metainfo does not launch $app_id.desktop"
+echo "installed: bomp, bomp-launch, the desktop entry, the metainfo, the icons, the desktop module, the error-message library"
 
 # The installed program finds the installed module (bin/../lib/bomp/): asked
 # for the fault box with no display, it loads the module, which then finds
