@@ -124,10 +124,11 @@ grep -qF "file=/usr/lib/$triplet/bomp/libbomp-desktop.so" "$work"/ld.* || fail "
 echo "the installed bomp loads /usr/lib/$triplet/bomp/libbomp-desktop.so"
 
 # An empty score file ends the results with error 54; the report adds the
-# text of the installed error-text library, found through /etc/xdg.
+# text of the installed error-text library, found through /etc/xdg also
+# where a desktop session puts a directory of its own in front of it.
 mkdir -p "$work/report" && : >"$work/report/score"
 printf 'at 500 key space\nat 31000 key enter\nat 32000 menu copy-text report.txt\nat 33000 close\n' >"$work/play.txt"
-play "$work/report" /usr/games/bomp
+play "$work/report" env XDG_CONFIG_DIRS="$work/xdg-session:/etc/xdg" /usr/games/bomp
 grep -q 'エラー\[54\]' "$work/report/report.txt" && grep -q 'ファイルの終わりを越えて読みました' "$work/report/report.txt" ||
   fail "the report has no text of the error-text library: $(cat "$work/report/report.txt")"
 echo "the report of error 54 has the installed library's text"

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -118,10 +119,18 @@ std::string UserSettingsPath() {
 }
 
 std::string MachineSettingsPath() {
-  std::string dirs = EnvOr("XDG_CONFIG_DIRS", "/etc/xdg");
-  std::string first = dirs.substr(0, dirs.find(':'));
-  if (first.empty()) first = "/etc/xdg";
-  return first + kFileTail;
+  const std::string dirs = EnvOr("XDG_CONFIG_DIRS", "/etc/xdg");
+  std::string first;
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    std::string dir = dirs.substr(start, end - start);
+    start = end + 1;
+    if (dir.empty()) continue;
+    std::string path = dir + kFileTail;
+    if (::access(path.c_str(), F_OK) == 0) return path;
+    if (first.empty()) first = std::move(path);
+  }
+  return first.empty() ? std::string("/etc/xdg") + kFileTail : first;
 }
 
 std::optional<std::string> ReadSetting(const std::string& path, const std::string& group,

@@ -1,7 +1,10 @@
 // Per-user and machine-wide settings of the run-time, kept as INI files.
 //
 //   per-user:     $XDG_CONFIG_HOME/bomp/runtime.ini  (default ~/.config/bomp/runtime.ini)
-//   machine-wide: <first entry of $XDG_CONFIG_DIRS>/bomp/runtime.ini  (default /etc/xdg)
+//   machine-wide: DIR/bomp/runtime.ini of the first directory DIR of
+//                 $XDG_CONFIG_DIRS (default /etc/xdg) that has one, else of its
+//                 first (desktop sessions put directories of their own in
+//                 front of /etc/xdg, where an installation's file is)
 //
 // A file holds groups ("[LastError]") of "key=value" lines. Values are UTF-8
 // text; a backslash, a line feed and a carriage return inside a value are

@@ -87,5 +87,20 @@ TEST(SettingsPaths, FollowTheXdgVariables) {
   EXPECT_EQ(platform::MachineSettingsPath(), "/etc/xdg/bomp/runtime.ini");
 }
 
+// The machine-wide file is the first one there is along XDG_CONFIG_DIRS, as
+// with a session's "/etc/xdg/xdg-SESSION:/etc/xdg" and the file in /etc/xdg.
+TEST_F(SettingsTest, MachineSettingsAreTheFirstFileAlongTheDirectories) {
+  const std::string session = dir_ + "/session", installed = dir_ + "/installed";
+  setenv("XDG_CONFIG_DIRS", (session + "::" + installed).c_str(), 1);
+  EXPECT_EQ(platform::MachineSettingsPath(), session + "/bomp/runtime.ini");
+  ASSERT_TRUE(WriteSettings(installed + "/bomp/runtime.ini", "Environment", {{"ErrorTextDirectory", "/x"}}));
+  EXPECT_EQ(platform::MachineSettingsPath(), installed + "/bomp/runtime.ini");
+  ASSERT_TRUE(WriteSettings(session + "/bomp/runtime.ini", "Environment", {{"ErrorTextDirectory", "/y"}}));
+  EXPECT_EQ(platform::MachineSettingsPath(), session + "/bomp/runtime.ini");
+  setenv("XDG_CONFIG_DIRS", ":", 1);
+  EXPECT_EQ(platform::MachineSettingsPath(), "/etc/xdg/bomp/runtime.ini");
+  unsetenv("XDG_CONFIG_DIRS");
+}
+
 }  // namespace
 }  // namespace bomp::test
