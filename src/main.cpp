@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/startup.h"
 #include "game/script.h"
@@ -15,6 +16,7 @@
 #include "platform/input_script.h"
 #include "platform/platform.h"
 #include "platform/printable_text.h"
+#include "platform/program_path.h"
 #if BOMP_HAVE_QT
 #include "platform/desktop_module.h"
 #elif defined(_WIN32)
@@ -138,11 +140,16 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  std::vector<char*> utf8;
+  for (std::string& argument : arguments) utf8.push_back(argument.data());
+  utf8.push_back(nullptr);
+  const int count = static_cast<int>(arguments.size());
 #if BOMP_HAVE_WEB
   // The page's run may have handed control back to the browser on the way:
   // its end is told through exit, not through a return to the caller.
-  std::exit(Run(argc, argv));
+  std::exit(Run(count, utf8.data()));
 #else
-  return Run(argc, argv);
+  return Run(count, utf8.data());
 #endif
 }

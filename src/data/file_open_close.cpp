@@ -55,13 +55,13 @@ bool IsDeviceName(std::string_view name) {
   });
 }
 
-// The lock that stands for the sharing a file is opened with.
-platform::FileLock LockFor(std::int32_t mode, std::int32_t sharing) {
-  if (mode == kSequentialOutput) return platform::FileLock::Exclusive;
+// What other programs may do while the file is open: sharing 1 lets them
+// read, 4 nothing, 3 (and 2, which the modes refuse) read and write.
+platform::Sharing SharingOf(std::int32_t sharing) {
   switch (sharing) {
-    case 1: return platform::FileLock::Shared;     // others may read, not write
-    case 4: return platform::FileLock::Exclusive;  // others may do nothing
-    default: return platform::FileLock::None;      // others may read and write
+    case 1: return platform::Sharing::Read;
+    case 4: return platform::Sharing::Nothing;
+    default: return platform::Sharing::ReadWrite;
   }
 }
 
@@ -112,10 +112,10 @@ void OpenFile(std::int32_t mode, std::int32_t sharing, std::int32_t fileNumber,
   if (platform::SystemCode failure = platform::FullPath(name, file->fullPath)) {
     return detail::RaiseSystemError(failure, errors::Detail(0x20, 8));
   }
-  platform::FileLock lock = LockFor(mode, sharing);
+  const platform::Sharing others = SharingOf(sharing);
   platform::SystemCode failure =
-      mode == kSequentialInput ? platform::OpenInput(file->fullPath, lock, file->input)
-                               : platform::BeginReplacement(file->fullPath, lock, file->output);
+      mode == kSequentialInput ? platform::OpenInput(file->fullPath, others, file->input)
+                               : platform::BeginReplacement(file->fullPath, others, file->output);
   if (failure) return detail::RaiseSystemError(failure, errors::Detail(0x20, 8));
 
   file->mode = mode;

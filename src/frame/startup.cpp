@@ -9,6 +9,7 @@
 #include "frame/quit.h"
 #include "frame/run.h"
 #include "frame/run_state.h"
+#include "platform/error_mode.h"
 #include "platform/fault_box.h"
 #include "platform/program_path.h"
 #include "screen/fonts.h"
@@ -54,6 +55,9 @@ int StartupFailureForCreation(int failureCode) {
 }
 
 int RunProgram(platform::Platform& platform, const char* argv0, void (*script)()) {
+  // No box of the system's for a drive or file it cannot reach: the run's
+  // own reports tell of them.
+  platform::SetProcessErrorMode();
   platform::SetHost(&platform);
   InstallErrorReporter();
   RunState& s = State();

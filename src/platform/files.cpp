@@ -39,9 +39,10 @@ void CloseQuietly(NativeFile& fd) {
   fd = kNoFile;
 }
 
-SystemCode Lock(int fd, FileLock lock) {
-  if (lock == FileLock::None) return code::kNone;
-  int operation = (lock == FileLock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+// The advisory lock that stands for `sharing` (see files.h).
+SystemCode Lock(int fd, Sharing sharing, bool writing) {
+  if (!writing && sharing == Sharing::ReadWrite) return code::kNone;
+  int operation = (!writing && sharing == Sharing::Read ? LOCK_SH : LOCK_EX) | LOCK_NB;
   int result;
   do {
     result = ::flock(fd, operation);
@@ -172,7 +173,7 @@ SystemCode FullPath(std::string_view name, std::string& path) {
   return code::kNone;
 }
 
-SystemCode OpenInput(const std::string& path, FileLock lock, InputHandle& handle) {
+SystemCode OpenInput(const std::string& path, Sharing sharing, InputHandle& handle) {
   // Non-blocking, so that a FIFO named like the file cannot hang the open.
   int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return LastError(IoKind::Open);
@@ -186,7 +187,7 @@ SystemCode OpenInput(const std::string& path, FileLock lock, InputHandle& handle
     CloseQuietly(fd);
     return code::kAccessDenied;
   }
-  if (SystemCode locked = Lock(fd, lock)) {
+  if (SystemCode locked = Lock(fd, sharing, false)) {
     CloseQuietly(fd);
     return locked;
   }
@@ -237,7 +238,7 @@ bool StickyDirectoryRefuses(const std::string& target, const struct stat& old) {
   return self != 0 && self != old.st_uid && self != directory.st_uid;
 }
 
-SystemCode Begin(const std::string& path, FileLock lock, bool createOnly,
+SystemCode Begin(const std::string& path, Sharing sharing, bool createOnly,
                  Replacement& replacement) {
   std::string target = ResolvedTarget(path);
 
@@ -250,7 +251,7 @@ SystemCode Begin(const std::string& path, FileLock lock, bool createOnly,
       CloseQuietly(lockFd);
       return code::kAccessDenied;
     }
-    if (SystemCode locked = Lock(lockFd, lock)) {
+    if (SystemCode locked = Lock(lockFd, sharing, true)) {
       CloseQuietly(lockFd);
       return locked;
     }
@@ -344,12 +345,12 @@ SystemCode WriteInPlace(Replacement& replacement) {
 
 }  // namespace
 
-SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement& replacement) {
-  return Begin(path, lock, false, replacement);
+SystemCode BeginReplacement(const std::string& path, Sharing sharing, Replacement& replacement) {
+  return Begin(path, sharing, false, replacement);
 }
 
 SystemCode BeginCreation(const std::string& path, Replacement& replacement) {
-  return Begin(path, FileLock::Exclusive, true, replacement);
+  return Begin(path, Sharing::Read, true, replacement);
 }
 
 SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t length) {
@@ -404,6 +405,10 @@ void AbandonReplacement(Replacement& replacement) {
   if (!replacement.temporary.empty()) ::unlink(replacement.temporary.c_str());
   CloseQuietly(replacement.lockFd);
   replacement = Replacement();
+}
+
+std::FILE* OpenStdioFile(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
 }
 
 bool EntryExists(const std::string& name) {

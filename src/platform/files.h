@@ -15,12 +15,16 @@
 // sticky directory, a file of another user that must keep its owner), an
 // existing file that may be written is written in place instead: what is
 // written is held in memory until Commit, which writes it over the file's
-// start, cuts the file to its new length and flushes it to disk. A file that
-// cannot be opened for writing is never changed.
+// start, cuts the file to its new length and flushes it to disk. On Windows
+// the same is done at Commit when the rename is refused because another
+// program holds the file open without letting it be replaced (a reader that
+// lets others read and write it, but not delete it). A file that cannot be
+// opened for writing is never changed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -57,11 +61,14 @@ std::uint32_t SystemCodeFromErrno(int error, IoKind kind);
 // kNone on success, otherwise the system code of the failure.
 using SystemCode = std::uint32_t;
 
-// Advisory locks standing for the sharing modes: a reader that lets others
-// read only takes Shared, one that lets nobody in takes Exclusive; a writer
-// takes Exclusive. Locks of other processes that conflict make the open fail
-// with a sharing violation (32). Programs that take no lock are not kept out.
-enum class FileLock { None, Shared, Exclusive };
+// What other programs may do with a file while this process holds it open.
+// On Windows it is the open's share mode. POSIX has advisory locks only,
+// which stand for it as far as they go: a reader that lets others only read
+// takes a shared lock; a reader that lets nobody in, and every writer, takes
+// an exclusive one; a reader that lets others read and write takes none.
+// Locks of other processes that conflict make the open fail with a sharing
+// violation (32); programs that take no lock are not kept out.
+enum class Sharing { ReadWrite, Read, Nothing };
 
 // The path of the running executable as the system records it (whatever
 // name it was started under), or `fallback` when that cannot be read.
@@ -83,7 +90,7 @@ struct InputHandle {
   NativeFile fd = kNoFile;
   std::uint64_t size = 0;
 };
-SystemCode OpenInput(const std::string& path, FileLock lock, InputHandle& handle);
+SystemCode OpenInput(const std::string& path, Sharing sharing, InputHandle& handle);
 // Reads up to `length` bytes at `offset`; `got` 0 at the end of the file.
 SystemCode ReadAt(const InputHandle& handle, std::uint64_t offset, char* buffer,
                   std::size_t length, std::size_t& got);
@@ -96,10 +103,11 @@ struct Replacement {
   NativeFile fd = kNoFile;      // the temporary, open for writing
   NativeFile lockFd = kNoFile;  // the previous target, held open for its lock
   bool inPlace = false;   // no temporary: `held` is written over the target (fd)
-  std::string held;
+  std::string held;       // what was written, where Commit may write it in place
   bool createOnly = false;  // Commit makes the target only if it still is missing
+  Sharing sharing = Sharing::Read;  // what others may do while it is written
 };
-SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement& replacement);
+SystemCode BeginReplacement(const std::string& path, Sharing sharing, Replacement& replacement);
 // A replacement that creates a missing file (kFileExists when it is there):
 // Commit links the temporary to the target, leaving a file that appeared
 // meanwhile as it is.
@@ -112,6 +120,10 @@ SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t len
 SystemCode CommitReplacement(Replacement& replacement);
 // Removes the temporary; the target stays as it was.
 void AbandonReplacement(Replacement& replacement);
+
+// std::fopen of a UTF-8 path: the wide-character open on Windows, where the
+// C library's narrow one reads a name in the ANSI code page.
+std::FILE* OpenStdioFile(const std::string& path, const char* mode);
 
 // Whether the directory holds an entry called `name` (of any kind: a link
 // whose file is missing counts too).

@@ -6,15 +6,18 @@
 #include FT_BITMAP_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <memory>
 #include <optional>
 
 #include "platform/font_lookup.h"
+#include "platform/mapped_file.h"
 
 namespace bomp::platform {
 namespace {
 
 struct OpenFont {
   Font font;
+  std::unique_ptr<MappedFile> file;  // what the face reads, as long as it is open
   FT_Face face = nullptr;
 };
 
@@ -37,8 +40,13 @@ constexpr char32_t kHiraganaA = 0x3042;
 // scalable font with Japanese characters and a half-width advance.
 std::optional<OpenFont> OpenFace(const FontFile& file, int id) {
   Fonts& fonts = State();
+  auto bytes = std::make_unique<MappedFile>();
+  if (bytes->Open(file.path) != system_code::kNone) return std::nullopt;
   FT_Face face = nullptr;
-  if (FT_New_Face(fonts.library, file.path.c_str(), file.index, &face) != 0) return std::nullopt;
+  if (FT_New_Memory_Face(fonts.library, bytes->Data(), static_cast<FT_Long>(bytes->Size()), file.index,
+                         &face) != 0) {
+    return std::nullopt;
+  }
   auto reject = [&]() -> std::optional<OpenFont> {
     FT_Done_Face(face);
     return std::nullopt;
@@ -47,6 +55,7 @@ std::optional<OpenFont> OpenFace(const FontFile& file, int id) {
   if (FT_Get_Char_Index(face, kHiraganaA) == 0 || FT_Get_Char_Index(face, '.') == 0) return reject();
   if (FT_Load_Char(face, '.', FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0) return reject();
   OpenFont open;
+  open.file = std::move(bytes);
   open.face = face;
   Font& font = open.font;
   font.id = id;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/service_count.h"
 
 namespace bomp::platform {
@@ -68,7 +69,7 @@ RecordingPlatform::~RecordingPlatform() {
 
 bool RecordingPlatform::Open(const std::string& path, std::string& error) {
   path_ = path;
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = OpenStdioFile(path, "wb");
   if (!file_) {
     error = path + ": cannot be written: " + std::strerror(errno);
     return false;

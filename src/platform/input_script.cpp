@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "platform/printable_text.h"
 
 namespace bomp::platform {
@@ -353,7 +354,7 @@ bool ParseInputScript(std::string_view text, const std::string& fileName, InputS
 }
 
 bool LoadInputScript(const std::string& path, InputScript& script, InputScriptError& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenStdioFile(path, "rb");
   if (!file) {
     error = InputScriptError{path, 0, std::string("cannot be read: ") + std::strerror(errno)};
     return false;

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/image.h"
 
 namespace bomp::platform {
 
 bool SavePng(const Image& image, const char* path) {
-  std::FILE* file = std::fopen(path, "wb");
+  std::FILE* file = OpenStdioFile(path, "wb");
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -4,4 +4,8 @@ namespace bomp::platform {
 
 std::string ProgramPath(const char* argv0) { return argv0 ? argv0 : ""; }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 }  // namespace bomp::platform

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/files.h"
+
 namespace bomp::platform {
 
 class HeadlessWindow : public Window {
@@ -240,7 +242,7 @@ void HeadlessPlatform::SaveCopy(const InputEntry& entry) {
     if (!SavePng(*clipboardImage_, entry.file.c_str())) Fail(entry.file, "the copied image cannot be written");
     return;
   }
-  std::FILE* file = std::fopen(entry.file.c_str(), "wb");
+  std::FILE* file = OpenStdioFile(entry.file, "wb");
   bool ok = file != nullptr;
   if (file) {
     const std::string& text = *clipboardText_;

@@ -22,12 +22,11 @@ SystemCode LastError() {
   return error == ERROR_SUCCESS ? code::kGeneralFailure : error;
 }
 
-// What other openers may do while this one holds the file.
-DWORD ShareMode(FileLock lock) {
-  switch (lock) {
-    case FileLock::None: return FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    case FileLock::Shared: return FILE_SHARE_READ;
-    case FileLock::Exclusive: return 0;
+DWORD ShareMode(Sharing sharing) {
+  switch (sharing) {
+    case Sharing::ReadWrite: return FILE_SHARE_READ | FILE_SHARE_WRITE;
+    case Sharing::Read: return FILE_SHARE_READ;
+    case Sharing::Nothing: return 0;
   }
   return 0;
 }
@@ -126,8 +125,8 @@ SystemCode FullPath(std::string_view name, std::string& path) {
   return code::kNone;
 }
 
-SystemCode OpenInput(const std::string& path, FileLock lock, InputHandle& handle) {
-  HANDLE file = CreateFileW(win32::Widen(path).c_str(), GENERIC_READ, ShareMode(lock), nullptr,
+SystemCode OpenInput(const std::string& path, Sharing sharing, InputHandle& handle) {
+  HANDLE file = CreateFileW(win32::Widen(path).c_str(), GENERIC_READ, ShareMode(sharing), nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastError();
   if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -167,12 +166,12 @@ void CloseInput(InputHandle& handle) {
 
 namespace {
 
-SystemCode Begin(const std::string& path, FileLock lock, bool createOnly, Replacement& replacement) {
+SystemCode Begin(const std::string& path, Sharing sharing, bool createOnly, Replacement& replacement) {
   const std::wstring target = win32::Widen(path);
 
   // An existing target must be a file this process may write; it stays open
   // with the writer's share mode until the commit.
-  HANDLE held = CreateFileW(target.c_str(), GENERIC_WRITE, ShareMode(lock), nullptr, OPEN_EXISTING,
+  HANDLE held = CreateFileW(target.c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (held == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
@@ -205,6 +204,7 @@ SystemCode Begin(const std::string& path, FileLock lock, bool createOnly, Replac
   }
   replacement.target = path;
   replacement.createOnly = createOnly;
+  replacement.sharing = sharing;
   if (replaceable) {
     replacement.temporary = win32::Narrow(temporary);
     replacement.fd = AsFile(file);
@@ -216,11 +216,9 @@ SystemCode Begin(const std::string& path, FileLock lock, bool createOnly, Replac
   return code::kNone;
 }
 
-// Writes the held bytes over the start of the file, cuts it there and
-// flushes it to disk.
-SystemCode WriteInPlace(Replacement& replacement) {
-  HANDLE file = AsHandle(replacement.fd);
-  const std::string& bytes = replacement.held;
+// Writes `bytes` over the start of the file, cuts it there and flushes it to
+// disk.
+SystemCode WriteInPlace(HANDLE file, const std::string& bytes) {
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return LastError();
   std::size_t done = 0;
@@ -237,21 +235,70 @@ SystemCode WriteInPlace(Replacement& replacement) {
   return code::kNone;
 }
 
+// Whether another program holds `target` open without letting it be deleted
+// or renamed over (a reader that lets others read and write): a rename over
+// it is then refused, and ReplaceFileW fails too (Wine's leaves a temporary
+// of its own behind).
+bool HeldWithoutDeleteSharing(const std::wstring& target) {
+  HANDLE probe = CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// The table written over the target, opened as the replacement's writer
+// opened it at the start (another writer keeps it out as it would then).
+SystemCode WriteOverTarget(const std::wstring& target, const Replacement& replacement) {
+  HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, ShareMode(replacement.sharing), nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastError();
+  SystemCode failure = GetFileType(file) == FILE_TYPE_DISK ? WriteInPlace(file, replacement.held)
+                                                           : code::kAccessDenied;
+  CloseHandle(file);
+  return failure;
+}
+
+// The written temporary takes the target's place in one rename (MoveFileExW,
+// write-through), so that a kill at any moment leaves the old file or the
+// new one. ReplaceFileW serves only where that rename is refused: it may move
+// the old file away before the new one takes its name.
+SystemCode PutInTargetsPlace(const std::wstring& temporary, const std::wstring& target) {
+  // The target's visible attributes go over to the temporary first.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept)) {
+    SetFileAttributesW(temporary.c_str(), attributes & kKept);
+  }
+  if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return code::kNone;
+  }
+  const SystemCode failure = LastError();
+  if (attributes == INVALID_FILE_ATTRIBUTES) return failure;
+  if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                   nullptr, nullptr)) {
+    return code::kNone;
+  }
+  return failure;
+}
+
 }  // namespace
 
-SystemCode BeginReplacement(const std::string& path, FileLock lock, Replacement& replacement) {
-  return Begin(path, lock, false, replacement);
+SystemCode BeginReplacement(const std::string& path, Sharing sharing, Replacement& replacement) {
+  return Begin(path, sharing, false, replacement);
 }
 
 SystemCode BeginCreation(const std::string& path, Replacement& replacement) {
-  return Begin(path, FileLock::Exclusive, true, replacement);
+  return Begin(path, Sharing::Read, true, replacement);
 }
 
 SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t length) {
-  if (replacement.inPlace) {
-    replacement.held.append(data, length);
-    return code::kNone;
-  }
+  // Kept also beside a temporary, for a commit that must write in place.
+  replacement.held.append(data, length);
+  if (replacement.inPlace) return code::kNone;
   while (length > 0) {
     DWORD n = 0;
     if (!WriteFile(AsHandle(replacement.fd), data, static_cast<DWORD>(length), &n, nullptr)) {
@@ -264,13 +311,11 @@ SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t len
   return code::kNone;
 }
 
-// The temporary reaches the disk first; then it takes the target's place in
-// one rename (MoveFileExW, write-through), so that a kill at any moment leaves
-// the old file or the new one. ReplaceFileW serves only where that rename is
-// refused: it may move the old file away before the new one takes its name.
+// The temporary reaches the disk first, then takes the target's place; a
+// target held open so that it cannot be replaced is written in place.
 SystemCode CommitReplacement(Replacement& replacement) {
   if (replacement.inPlace) {
-    SystemCode failure = WriteInPlace(replacement);
+    SystemCode failure = WriteInPlace(AsHandle(replacement.fd), replacement.held);
     CloseQuietly(replacement.fd);
     replacement = Replacement();
     return failure;
@@ -294,23 +339,11 @@ SystemCode CommitReplacement(Replacement& replacement) {
           failure = error;
         }
       }
+    } else if (hadTarget && HeldWithoutDeleteSharing(target)) {
+      failure = WriteOverTarget(target, replacement);
+      if (!failure) DeleteFileW(temporary.c_str());
     } else {
-      // The target's visible attributes go over to the temporary first.
-      const DWORD attributes = hadTarget ? GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
-      constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept)) {
-        SetFileAttributesW(temporary.c_str(), attributes & kKept);
-      }
-      bool placed = MoveFileExW(temporary.c_str(), target.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-      if (!placed) {
-        failure = LastError();
-        if (hadTarget && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-          failure = code::kNone;
-        }
-      }
+      failure = PutInTargetsPlace(temporary, target);
     }
   }
   if (failure) {
@@ -326,6 +359,10 @@ void AbandonReplacement(Replacement& replacement) {
   if (!replacement.temporary.empty()) DeleteFileW(win32::Widen(replacement.temporary).c_str());
   CloseQuietly(replacement.lockFd);
   replacement = Replacement();
+}
+
+std::FILE* OpenStdioFile(const std::string& path, const char* mode) {
+  return _wfopen(win32::Widen(path).c_str(), win32::Widen(mode).c_str());
 }
 
 bool EntryExists(const std::string& name) {

@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 
 #include "platform/win32/wide.h"
 
@@ -28,7 +27,7 @@ bool StartFontLookup(std::string&) { return true; }
 
 bool FindFontFace(FontRole role, const FaceOpener& open, std::string& problem) {
   const FontSlot& slot = role == FontRole::kScaled ? kScaledSlot : kCellSlot;
-  if (const char* path = std::getenv(slot.variable); path && *path) {
+  if (const std::string path = win32::EnvironmentValue(slot.variable); !path.empty()) {
     if (open(FontFile{path, 0})) return true;
     problem = std::string(slot.variable) + " names \"" + path +
               "\", which is no scalable font file with Japanese characters";

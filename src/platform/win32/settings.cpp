@@ -18,8 +18,8 @@ namespace bomp::platform {
 namespace {
 
 std::string EnvOr(const char* name, const char* fallback) {
-  const char* value = std::getenv(name);
-  return (value && *value) ? std::string(value) : std::string(fallback);
+  std::string value = win32::EnvironmentValue(name);
+  return value.empty() ? std::string(fallback) : value;
 }
 
 struct Root {

@@ -22,6 +22,19 @@ std::string Narrow(std::wstring_view utf16) {
   return out;
 }
 
+std::string EnvironmentValue(const char* name) {
+  const std::wstring wideName = Widen(name);
+  std::wstring value(256, L'\0');
+  DWORD n = GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
+  if (n >= value.size()) {
+    value.resize(n);
+    n = GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
+  }
+  if (n == 0 || n >= value.size()) return {};
+  value.resize(n);
+  return Narrow(value);
+}
+
 std::wstring ProgramDirectory() {
   std::wstring path(32768, L'\0');
   DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));

@@ -1,7 +1,9 @@
 // The sequential files on Windows: the sharing of an open is a real share
-// mode, so a writer lets nobody in and a reader that lets others write still
-// keeps a writer out; the replacement of the score file leaves the old file
-// or the new one, never a part, and no temporary beside it.
+// mode, so a writer lets others read and a reader that lets others write
+// lets a writer in, as the advisory locks of the Linux build do; the
+// replacement of the score file leaves the old file or the new one, never a
+// part, and no temporary beside it; a file that another program holds open
+// so that it cannot be replaced is written in place.
 #include <windows.h>
 
 #include <optional>
@@ -38,11 +40,10 @@ TEST_F(ShareModesTest, SharingIsARealShareMode) {
       {"reader letting nobody in, then a reader", kSequentialInput, 4, kSequentialInput, 1, refused},
       {"reader letting others read, then a reader", kSequentialInput, 1, kSequentialInput, 1, std::nullopt},
       {"reader letting others write, then a reader", kSequentialInput, 3, kSequentialInput, 3, std::nullopt},
-      // The writer lets nobody in: it is kept out while anybody reads.
-      {"reader letting others write, then a writer", kSequentialInput, 3, kSequentialOutput, 1, refused},
+      {"reader letting others write, then a writer", kSequentialInput, 3, kSequentialOutput, 1, std::nullopt},
       {"writer, then a reader letting others read", kSequentialOutput, 1, kSequentialInput, 1, refused},
       {"writer, then a writer", kSequentialOutput, 1, kSequentialOutput, 4, refused},
-      {"writer, then a reader letting others write", kSequentialOutput, 1, kSequentialInput, 3, refused},
+      {"writer, then a reader letting others write", kSequentialOutput, 1, kSequentialInput, 3, std::nullopt},
   };
   for (const Case& c : cases) {
     Open("score", c.firstMode, c.firstSharing, 1);
@@ -77,15 +78,62 @@ TEST_F(ShareModesTest, AnAbandonedWriteLeavesTheOldFile) {
   Open("score", kSequentialOutput, 1);
   SelectOutputFile(1);
   for (int i = 0; i < 3; ++i) WriteFileItem(Single(9), false);
-  // While the game writes, nobody else opens the file.
-  HANDLE other = CreateFileW(L"score", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // While the game writes, others may read the file, but not keep it from
+  // being written.
+  HANDLE other = CreateFileW(L"score", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
   EXPECT_EQ(other, INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+  other = CreateFileW(L"score", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  CloseHandle(other);
   CloseAllFiles();
   EXPECT_EQ(Get("score"), oldBytes_);
   EXPECT_TRUE(Others().empty()) << "the temporary file was removed";
+}
+
+TEST_F(ShareModesTest, AnotherProgramHoldingTheFileThroughAWrite) {
+  struct Case {
+    const char* what;
+    DWORD access, share;
+    std::optional<Raised> expected;
+    bool holderReadsTheFile;  // what it reads through its handle is the file as it stands
+  };
+  constexpr DWORD kReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  const Case cases[] = {
+      // Held open without delete sharing, the file cannot be renamed over:
+      // it is written in place, and its holder reads the new table.
+      {"a reader letting others read and write", GENERIC_READ, kReadWrite, std::nullopt, true},
+      // It may be replaced: the holder still reads the old file.
+      {"a reader letting others read, write and delete", GENERIC_READ, kReadWrite | FILE_SHARE_DELETE,
+       std::nullopt, false},
+      {"a writer letting others read", GENERIC_WRITE, FILE_SHARE_READ, Raised{75, 0x2008}, false},
+      {"a reader letting others only read", GENERIC_READ, FILE_SHARE_READ, Raised{75, 0x2008}, true},
+  };
+  for (const Case& c : cases) {
+    Put("score", oldBytes_);
+    HANDLE other = CreateFileW(L"score", c.access, c.share, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE) << c.what;
+    EXPECT_EQ(RaisedBy([] { WriteTable(Single(0), Single(0), Single(0)); }), c.expected) << c.what;
+    CloseAllFiles();
+    std::string seen(200, '\0');
+    DWORD got = 0;
+    if (c.holderReadsTheFile) {
+      ASSERT_TRUE(ReadFile(other, seen.data(), static_cast<DWORD>(seen.size()), &got, nullptr));
+      seen.resize(got);
+    }
+    CloseHandle(other);
+    const std::string table = c.expected ? oldBytes_ : TableBytes(0, 0, 0);
+    EXPECT_EQ(Get("score"), table) << c.what;
+    if (c.holderReadsTheFile) {
+      EXPECT_EQ(seen, table) << c.what;
+    }
+    for (const std::string& left : Others()) ADD_FAILURE() << c.what << ": left " << left;
+    std::filesystem::remove("score");
+  }
 }
 
 TEST_F(ShareModesTest, TheNextWriteRemovesTheTemporariesOfDeadWritersOnly) {
