@@ -26,6 +26,7 @@ packages=(
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 nsis zip googletest
   fonts-ipafont-mincho fonts-ipafont-gothic
+  locales  # the Japanese locale the tests make for Wine
 )
 need_update=0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
