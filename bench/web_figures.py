@@ -74,8 +74,7 @@ def main():
 
     root = tempfile.mkdtemp(prefix="bomp-web-bench-")
     for name in os.listdir(SITE):
-        if name != "cache":
-            os.symlink(os.path.join(SITE, name), os.path.join(root, name))
+        os.symlink(os.path.join(SITE, name), os.path.join(root, name))
     with open(os.path.join(root, "play.txt"), "w") as f:
         f.write(PLAY)
     server = test_web.serve(root)

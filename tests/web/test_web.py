@@ -102,8 +102,7 @@ class WebTest(unittest.TestCase):
             raise unittest.SkipTest(f"no site in {SITE}")
         cls.root = tempfile.mkdtemp(prefix="bomp-web-test-")
         for name in os.listdir(SITE):
-            if name != "cache":
-                os.symlink(os.path.join(SITE, name), os.path.join(cls.root, name))
+            os.symlink(os.path.join(SITE, name), os.path.join(cls.root, name))
         cls.cases = os.path.join(cls.root, "cases")
         os.mkdir(cls.cases)
         cls.server = serve(cls.root)

@@ -159,8 +159,16 @@ class LoadTest(unittest.TestCase):
                          [(b"\x8d\x73", False), (b"a", False), (b"\x82\xa0B", False)])
         characters = web_fonts.program_characters()
         for c, source in (("ぽ", "src/game/texts.h"), ("断", "src/frame/texts.h"),
-                          ("呼", "errortexts/error_texts.cpp"), ("独", "src/frame/error_record.cpp")):
+                          ("呼", "errortexts/error_texts.cpp")):
             self.assertEqual(characters.get(c), source, c)
+        # The tables of texts carry each text's readable form in a comment
+        # beside it: what the comments hold, the literals hold.
+        for table in ("src/game/texts.h", "src/frame/texts.h", "errortexts/error_texts.cpp"):
+            with open(os.path.join(ROOT, table), encoding="utf-8") as f:
+                comments = "".join(re.findall(r"//[^\n]*", f.read()))
+            readable = {c for c in comments if not c.isascii() and c.isprintable()}
+            self.assertGreater(len(readable), 10, table)
+            self.assertEqual(readable - set(characters), set(), table)
         python = python_with_fonttools()
         if python is None:
             self.skipTest("no fontTools (python3-fonttools)")

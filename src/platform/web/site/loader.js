@@ -29,7 +29,6 @@ const bompLoad = (() => {
       bar.removeAttribute('value');
     }
     status.textContent = '読み込み中… ' + kilobytes(loaded) + (total ? ' / ' + kilobytes(total) : '') + ' KB';
-    document.body.dataset.loadedBytes = String(loaded);
   }
 
   // The whole body of `url`, counted into the progress as it arrives (the
