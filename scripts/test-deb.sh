@@ -109,9 +109,11 @@ echo "a whole headless play: /usr/games/bomp leaves the score file and shots of 
 # The desktop entry's command starts the game in the player's data directory.
 read -r -a command < <(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.desktop")
 play "$work/elsewhere" "${command[@]}"
-cmp "$work/build/score" "$work/data/bomp/score" || fail "the entry's command left no such score file in \$XDG_DATA_HOME/bomp"
+for file in score results.png; do
+  cmp "$work/build/$file" "$work/data/bomp/$file" || fail "the entry's command left no such $file in \$XDG_DATA_HOME/bomp"
+done
 [ ! -e "$work/elsewhere/score" ] || fail "the entry's command played in the directory it was started in"
-echo "the desktop entry's command plays in \$XDG_DATA_HOME/bomp"
+echo "the desktop entry's command plays in \$XDG_DATA_HOME/bomp (score file and shots)"
 
 # The installed program loads its module from /usr/lib (asked for the fault
 # box without a display, it loads it, and the module ends with status 1
