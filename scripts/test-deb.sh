@@ -9,8 +9,9 @@
 #   - installed on this machine with apt-get, /usr/games/bomp plays a whole
 #     headless play leaving the score file and the shots the build's bomp
 #     leaves, the desktop entry's command plays in the player's data
-#     directory, the program loads its installed desktop module and reports
-#     an error with the installed error-text library.
+#     directory, headless and in a real window (tests/deb/menu_entry.sh),
+#     the program loads its installed desktop module and reports an error
+#     with the installed error-text library.
 # The package, and whatever its installation brought, is purged at the end,
 # also when a check fails. When bomp is installed on the machine already,
 # the installed part is left out (and the installation left alone).
@@ -114,6 +115,17 @@ for file in score results.png; do
 done
 [ ! -e "$work/elsewhere/score" ] || fail "the entry's command played in the directory it was started in"
 echo "the desktop entry's command plays in \$XDG_DATA_HOME/bomp (score file and shots)"
+
+# The menu entry's command in a real window (skipped without Xvfb and the
+# other tools of the desktop tests).
+status=0
+bash "$root/tests/deb/menu_entry.sh" /usr/games/bomp "$root/tests" "/usr/share/applications/$app_id.desktop" \
+  >"$work/menu_entry.log" 2>&1 || status=$?
+case $status in
+  0) sed -n '$!p' "$work/menu_entry.log" ;;
+  77) echo "the menu entry's window is not tested: $(tail -n 1 "$work/menu_entry.log")" ;;
+  *) cat "$work/menu_entry.log"; fail "the menu entry's window" ;;
+esac
 
 # The installed program loads its module from /usr/lib (asked for the fault
 # box without a display, it loads it, and the module ends with status 1
