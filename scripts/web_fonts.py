@@ -172,8 +172,9 @@ def _outline(glyf, name):
             g.program.getBytecode())
 
 
-def differences(full_path, subset_path, points):
-    """What the subset lacks or draws differently, for the code points `points`."""
+def differences(full_path, subset_path, points, needed=()):
+    """What the subset lacks or draws differently, for the code points
+    `points`; a code point of `needed` the full font lacks too is one."""
     from fontTools.ttLib import TTFont
     full, sub = TTFont(full_path, lazy=True), TTFont(subset_path, lazy=True)
     problems = []
@@ -188,6 +189,8 @@ def differences(full_path, subset_path, points):
     full_glyf, sub_glyf = full["glyf"], sub["glyf"]
     for point in points:
         if point not in full_map:
+            if point in needed:
+                problems.append(f"U+{point:04X} {chr(point)} is in no glyph of the full font either")
             continue
         name = full_map[point]
         if sub_map.get(point) != name:
@@ -211,7 +214,7 @@ def main(argv):
         subset(argv[1], argv[2])
         return 0
     if argv[:1] == ["check"] and len(argv) == 3:
-        problems = differences(argv[1], argv[2], wanted_code_points())
+        problems = differences(argv[1], argv[2], wanted_code_points(), {ord(c) for c in program_characters()})
         for p in problems:
             print(f"{argv[2]}: {p}", file=sys.stderr)
         return 1 if problems else 0
