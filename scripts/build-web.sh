@@ -92,7 +92,9 @@ mkdir -p "$site/fonts" "$site/icons"
 cp "$cache/bomp-build/bomp.js" "$cache/bomp-build/bomp.wasm" "$site/"
 cp "$web/index.html" "$web/page.js" "$web/page.css" "$web/loader.js" "$web/sw.js" \
   "$web/manifest.webmanifest" "$site/"
-# The fonts hold the characters the program can draw (scripts/web_fonts.py).
+# The fonts hold the characters the program can draw (scripts/web_fonts.py),
+# cut with Debian's fonttools: Debian's own python3, which another python3
+# first on PATH may not be.
 for face in ipafont-mincho/ipam.ttf ipafont-gothic/ipag.ttf; do
   /usr/bin/python3 "$root/scripts/web_fonts.py" subset "/usr/share/fonts/opentype/$face" "$site/fonts/${face#*/}"
   /usr/bin/python3 "$root/scripts/web_fonts.py" check "/usr/share/fonts/opentype/$face" "$site/fonts/${face#*/}"
