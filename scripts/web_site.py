@@ -8,6 +8,8 @@
   takes the new version when it is served;
 - the loader (loader.js) gets the sizes of the files it fetches, for its
   progress bar;
+- the PNG icons, which the web build's own writer keeps uncompressed, are
+  deflated (the same pixels in a fraction of the bytes);
 - every file that compresses gets a gzip copy beside it (FILE.gz), which
   scripts/serve-web.sh and servers that look for such copies send to a
   browser that takes gzip."""
@@ -15,7 +17,9 @@ import gzip
 import hashlib
 import json
 import os
+import struct
 import sys
+import zlib
 
 # What the loader fetches before the game starts (the module's own loader
 # bomp.js comes with the page).
@@ -45,6 +49,27 @@ def fill(path, mark, value):
         f.write(text.replace(mark, value))
 
 
+def deflate_png(path):
+    """Rewrites the PNG file at `path` with its image data deflated."""
+    with open(path, "rb") as f:
+        data = f.read()
+    chunks, pos = [], 8
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        chunks.append((kind, data[pos + 8:pos + 8 + length]))
+        pos += 12 + length
+    image = zlib.compress(zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT")), 9)
+    out = bytearray(data[:8])
+    for kind, body in chunks:
+        if kind == b"IDAT":
+            if image is None:
+                continue
+            body, image = image, None
+        out += struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    with open(path, "wb") as f:
+        f.write(out)
+
+
 def compress(site, files):
     for relative in files:
         path = os.path.join(site, relative)
@@ -57,6 +82,9 @@ def compress(site, files):
 
 
 def main(site):
+    for name in site_files(site):
+        if name.endswith(".png"):
+            deflate_png(os.path.join(site, name))
     sizes = {name: os.path.getsize(os.path.join(site, name)) for name in LOADED}
     fill(os.path.join(site, "loader.js"), SIZES_MARK, json.dumps(sizes))
     cached = [name for name in site_files(site) if name not in NOT_CACHED]
