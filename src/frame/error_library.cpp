@@ -12,13 +12,15 @@ namespace {
 // The longest library path the run-time takes, with its final zero byte.
 constexpr std::size_t kMaxPath = 262;
 
+// The settings' directory, machine-wide first; where none names one, the
+// platform's place for the libraries that come with the program.
 std::optional<std::string> LibraryDirectory() {
   for (const std::string& path : {platform::MachineSettingsPath(), platform::UserSettingsPath()}) {
     if (auto value = platform::ReadSetting(path, kEnvironmentGroup, kErrorTextDirectoryKey)) {
       return value;
     }
   }
-  return std::nullopt;
+  return platform::DefaultLibraryDirectory();
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 // Where it is found: the value ErrorTextDirectory of the group [Environment]
 // in the machine-wide runtime.ini (XDG_CONFIG_DIRS, default
 // /etc/xdg/bomp/runtime.ini) or, when that has none, in the per-user one
-// ($XDG_CONFIG_HOME/bomp/runtime.ini). The library file in that directory is
-// libbomperrtext.so; its entry point is
+// ($XDG_CONFIG_HOME/bomp/runtime.ini); where neither has the value, in
+// platform::DefaultLibraryDirectory() (on Windows the program's folder, where
+// the zip and the installer put the library; nowhere on Linux). The library
+// file in that directory is libbomperrtext.so (bomperrtext.dll); its entry
+// point is
 //
 //   extern "C" int BompErrorText(void* library, std::uint16_t number,
 //                                char* buffer, std::uint16_t size);

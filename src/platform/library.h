@@ -1,6 +1,7 @@
 // Shared libraries loaded at run time by file name.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace bomp::platform {
@@ -10,6 +11,13 @@ std::string SharedLibraryFile(const std::string& name);
 
 // `file` in `directory`, with the system's separator where one is missing.
 std::string PathInDirectory(const std::string& directory, const std::string& file);
+
+// Where a library that comes with the program is looked for when no setting
+// names its directory: on Windows the program's own folder (a program
+// unpacked anywhere finds the libraries unpacked beside it, as the installed
+// one does); nothing on Linux and in the page, whose installations name the
+// directory in their settings.
+std::optional<std::string> DefaultLibraryDirectory();
 
 // An opened shared library; closed when the object goes.
 class Library {

@@ -6,6 +6,8 @@ namespace bomp::platform {
 
 std::string SharedLibraryFile(const std::string& name) { return "lib" + name + ".so"; }
 
+std::optional<std::string> DefaultLibraryDirectory() { return std::nullopt; }
+
 std::string PathInDirectory(const std::string& directory, const std::string& file) {
   if (directory.empty() || directory.back() == '/') return directory + file;
   return directory + '/' + file;

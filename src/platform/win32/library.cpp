@@ -14,6 +14,8 @@ std::string PathInDirectory(const std::string& directory, const std::string& fil
   return directory + '\\' + file;
 }
 
+std::optional<std::string> DefaultLibraryDirectory() { return win32::Narrow(win32::ProgramDirectory()); }
+
 Library::Library(const std::string& path) : handle_(LoadLibraryW(win32::Widen(path).c_str())) {}
 
 Library::~Library() {

@@ -13,6 +13,7 @@
 
 #include "platform/cp932.h"
 #include "platform/system_clock.h"
+#include "platform/win32/resources.h"
 #include "platform/win32/wide.h"
 
 namespace bomp::platform {
@@ -451,7 +452,11 @@ class Win32Platform final : public Platform {
       c.lpfnWndProc = Win32Window::Procedure;
       c.hInstance = GetModuleHandleW(nullptr);
       c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-      c.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+      // The program icon of the executable's resources, or the system's.
+      c.hIcon = LoadIconW(c.hInstance, MAKEINTRESOURCEW(BOMP_PROGRAM_ICON));
+      if (!c.hIcon) c.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+      c.hIconSm = static_cast<HICON>(LoadImageW(c.hInstance, MAKEINTRESOURCEW(BOMP_PROGRAM_ICON), IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
       c.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
       c.lpszClassName = kWindowClass;
       return RegisterClassExW(&c) != 0;
