@@ -23,10 +23,12 @@ sudo=""
 # --- packages -----------------------------------------------------------------
 packages=(
   cmake dpkg-dev make
+  g++  # the build machine's compiler, for the icon tool the build runs
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 nsis zip googletest
   fonts-ipafont-mincho fonts-ipafont-gothic
   locales  # the Japanese locale the tests make for Wine
+  python3 unzip  # the tests of the packages
 )
 need_update=0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

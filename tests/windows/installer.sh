@@ -98,11 +98,14 @@ for _ in $(seq 600); do
 done
 [ -n "$window" ] || fail "the installed game showed no window: $(cat "$work/window.log")"
 before=$(stat -c %Y.%s "$install_dir/bomp.exe")
-run "$setup" /S && fail "the installer went on while the game runs"
-# _?=DIR: the uninstaller runs in place (not from a copy of itself), so
-# that its exit code is its own.
-run "$install_dir/uninstall.exe" /S "_?=$local_app_data\Programs\BOMP" &&
-  fail "the uninstaller went on while the game runs"
+# Exit code 2: stopped by the installer itself. _?=DIR: the uninstaller
+# runs in place (not from a copy of itself), so that its exit code is its own.
+run "$setup" /S
+code=$?
+[ "$code" = 2 ] || fail "the installer, with the game running, ended with $code"
+run "$install_dir/uninstall.exe" /S "_?=$local_app_data\Programs\BOMP"
+code=$?
+[ "$code" = 2 ] || fail "the uninstaller, with the game running, ended with $code"
 for file in bomp.exe bomperrtext.dll fonts/ipam.ttf uninstall.exe; do
   [ -f "$install_dir/$file" ] || fail "with the game running, $file went"
 done

@@ -81,7 +81,7 @@ echo "installed; the finish page started the game in its window"
 # process started here): its page, then the box that asks to close the game.
 run "$install_dir/uninstall.exe" "_?=$local_app_data\\Programs\\BOMP" >"$work/uninstall.log" 2>&1 &
 uninstall_pid=$!
-page "最高得点の表 ($local_app_data\\BOMP の score) は削除せずに残します。" "アンインストール(&U)"
+page "最高得点の表 ($local_app_data\\BOMP の score) は削除せずに残します。" "アンインストール元:"
 until_text "ぽ に ら て (bomp.exe) が実行中です。ゲームのウィンドウを閉じてから「再試行」を押してください。" 30 ||
   fail "no box asking to close the game: $texts"
 grep -qF "再試行(&R)" <<<"$texts" || fail "the box has no Retry button: $texts"
