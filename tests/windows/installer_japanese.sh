@@ -93,6 +93,11 @@ wait "$uninstall_pid"
 [ -f "$install_dir/bomp.exe" ] && [ -f "$install_dir/fonts/ipam.ttf" ] || fail "the stopped uninstaller removed files"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4
+for _ in $(seq 200); do
+  xdotool search --onlyvisible --name '^bomp$' >/dev/null 2>&1 || break
+  sleep 0.05
+done
+xdotool search --onlyvisible --name '^bomp$' >/dev/null 2>&1 && fail "the game's window did not close after Alt+F4"
 wineserver -w
 echo "stopped; every file is still there"
 
