@@ -1,6 +1,7 @@
 // ProgramIcon: a blue and a red piece over the two bins, on the game's black.
 // One table of rectangles on a 32 x 32 grid gives the 32 x 32 and 16 x 16
-// pictures (the window icon and the installed PNGs) and the scalable SVG.
+// pictures (the window icon and the installed PNGs), the scalable SVG and
+// the Windows icon file's pictures (src/tools/write_ico.cpp).
 #pragma once
 
 #include <string>
