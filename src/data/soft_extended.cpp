@@ -317,9 +317,11 @@ SoftOrder SoftCompareQuiet(SoftExtended a, SoftExtended b, unsigned& flags) {
   }
   if (a.IsZero() && b.IsZero()) return SoftOrder::Equal;
   if (a.Negative() != b.Negative()) return a.Negative() ? SoftOrder::Less : SoftOrder::Greater;
-  unsigned ea = a.BiasedExponent(), eb = b.BiasedExponent();
-  bool aLarger = ea != eb ? ea > eb : a.significand > b.significand;
-  if (ea == eb && a.significand == b.significand) return SoftOrder::Equal;
+  // The magnitudes by their scale, then their significands; a pseudo-denormal
+  // shares the smallest normal's scale, as it does in the arithmetic.
+  Magnitude ma = MagnitudeOf(a), mb = MagnitudeOf(b);
+  if (ma.exponent == mb.exponent && ma.significand == mb.significand) return SoftOrder::Equal;
+  bool aLarger = ma.exponent != mb.exponent ? ma.exponent > mb.exponent : ma.significand > mb.significand;
   return aLarger != a.Negative() ? SoftOrder::Greater : SoftOrder::Less;
 }
 
@@ -491,8 +493,10 @@ std::int64_t SoftToInt64(SoftExtended x, unsigned& flags) { return ToInteger(x, 
 
 Binary128 SoftToBinary128(SoftExtended x) {
   std::uint64_t fraction = x.significand & 0x7FFFFFFFFFFFFFFFull;
+  std::uint64_t signExponent = x.signExponent;
+  if (x.BiasedExponent() == 0 && (x.significand & kIntegerBit)) signExponent |= 1;  // a pseudo-denormal
   Binary128 bits;
-  bits.high = (std::uint64_t{x.signExponent} << 48) | (fraction >> 15);
+  bits.high = (signExponent << 48) | (fraction >> 15);
   bits.low = fraction << 49;
   return bits;
 }

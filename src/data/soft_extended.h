@@ -6,8 +6,12 @@
 //
 // Every operation takes the sticky status flags it adds to; it never clears
 // them. Encodings the x87 refuses (unnormals, pseudo-NaNs, pseudo-infinities)
-// are invalid operands here too; pseudo-denormals are not modelled. Underflow is reported only for a tiny result that is also inexact,
-// as a masked underflow is.
+// are invalid operands here too. A pseudo-denormal (biased exponent 0 with
+// the integer bit set) is taken as the x87 takes it, in the arithmetic, the
+// comparisons and the conversions alike: as the same significand at the
+// smallest normal's exponent; no arithmetic result is ever one. Underflow
+// is reported only for a tiny result that is also inexact, as a masked
+// underflow is.
 #pragma once
 
 #include <cstdint>
@@ -96,10 +100,10 @@ std::int32_t SoftToInt32(SoftExtended x, unsigned& flags);
 std::int64_t SoftToInt64(SoftExtended x, unsigned& flags);
 
 // The IEEE binary128 encoding of a number (WebAssembly's long double) as its
-// two 64-bit halves: the same sign and 15-bit biased exponent, and 112
-// fraction bits without the integer bit, so every number moves across
-// exactly. Back, the fraction is rounded to 63 bits (to nearest even), without
-// flags.
+// two 64-bit halves: the same sign and 15-bit biased exponent (1 for a
+// pseudo-denormal, whose value is a normal one there), and 112 fraction bits
+// without the integer bit, so every number moves across exactly. Back, the
+// fraction is rounded to 63 bits (to nearest even), without flags.
 struct Binary128 {
   std::uint64_t low, high;
 };

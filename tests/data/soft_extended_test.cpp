@@ -66,9 +66,9 @@ SoftExtended X(bool negative, unsigned biased, std::uint64_t significand) {
 }
 SoftExtended FromLong(long double v) { return FromHardware(v); }
 
-// Operands that sit on the edges: zeros, subnormals, the normal and finite
-// limits, infinities, NaNs, the limits of double, float and the integers,
-// and halfway points of the narrower formats.
+// Operands that sit on the edges: zeros, subnormals, pseudo-denormals, the
+// normal and finite limits, infinities, NaNs, the limits of double, float and
+// the integers, and halfway points of the narrower formats.
 std::vector<SoftExtended> BoundaryOperands() {
   std::vector<SoftExtended> v;
   const std::uint64_t top = 0x8000000000000000ull, all = ~0ull;
@@ -78,6 +78,9 @@ std::vector<SoftExtended> BoundaryOperands() {
     v.push_back(X(s, 0, 3));
     v.push_back(X(s, 0, all >> 1));
     v.push_back(X(s, 0, top >> 1));
+    v.push_back(X(s, 0, top));                                 // pseudo-denormals
+    v.push_back(X(s, 0, top | 1));
+    v.push_back(X(s, 0, all));
     v.push_back(X(s, 1, top));
     v.push_back(X(s, 1, top | 1));
     v.push_back(X(s, 2, top));
@@ -489,6 +492,22 @@ TEST(SoftExtendedTest, Binary128EncodingMatchesTheCompilers) {
     });
   }
   diff.Expect("binary128");
+}
+
+// The compiler's conversion drops a pseudo-denormal's integer bit (a zero for
+// 2^-16382); the encoding keeps its value, the smallest normal's.
+TEST(SoftExtendedTest, APseudoDenormalMovesToBinary128AsItsValue) {
+  for (bool negative : {false, true}) {
+    for (std::uint64_t significand : {0x8000000000000000ull, 0x8000000000000001ull, ~0ull}) {
+      SoftExtended pseudo = X(negative, 0, significand), normal = X(negative, 1, significand);
+      Binary128 expected;
+      const Quad quad = static_cast<Quad>(ToHardware(normal));
+      std::memcpy(&expected, &quad, sizeof expected);
+      Binary128 soft = SoftToBinary128(pseudo);
+      EXPECT_TRUE(soft.low == expected.low && soft.high == expected.high) << Hex(pseudo);
+      EXPECT_TRUE(SameBits(SoftFromBinary128(soft), normal)) << Hex(pseudo);
+    }
+  }
 }
 
 // Against the C library's reading of "1e<n>", which is correctly rounded.
