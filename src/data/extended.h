@@ -85,8 +85,6 @@ inline bool GreaterEqual(Extended a, Extended b) {
   SoftOrder order = SoftCompareOrdered(a, b, g_status);
   return order == SoftOrder::Greater || order == SoftOrder::Equal;
 }
-inline bool IsNaN(Extended x) { return x.IsNaN(); }
-inline bool IsFinite(Extended x) { return x.IsFinite(); }
 
 inline Extended FromInt(std::int64_t n) { return SoftFromInt64(n); }
 inline Extended FromUint64(std::uint64_t n) { return SoftFromUint64(n); }
@@ -116,30 +114,22 @@ enum Flags : int {
   kAllFlags = kInvalid | kDivideByZero | kOverflow | kUnderflow | kInexact,
 };
 
-// The flags among `mask` that are set: what fetestexcept(mask) reports, read
-// inline. A call into the library for every step of the arithmetic costs more
-// than the step. The x87 status word and the SSE control and status register
-// keep the flags at the FE_ bit positions; both are read, as fetestexcept
-// reads them.
+// The flags among `mask` that are set in the x87 status word, which keeps
+// them at the FE_ bit positions. The checked steps are x87 steps, so the SSE
+// status register, which fetestexcept reads as well, is left out: its flags
+// come from other code (a double comparison of a quiet NaN sets its invalid
+// flag), never from a step. Read inline: a call into the library for every
+// step of the arithmetic costs more than the step.
+static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 && FE_UNDERFLOW == 0x10 &&
+                  FE_INEXACT == 0x20,
+              "the x87 status word holds the flags at their FE_ bit positions");
 inline int TestFlags(int mask) {
-#if defined(__GNUC__)
-  static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 && FE_UNDERFLOW == 0x10 &&
-                    FE_INEXACT == 0x20,
-                "the status words hold the flags at their FE_ bit positions");
-  unsigned short x87 = 0;
-  asm volatile("fnstsw %0" : "=am"(x87) : : "memory");
-  unsigned int flags = x87;
-#if defined(__SSE__)
-  unsigned int sse = 0;
-  asm volatile("stmxcsr %0" : "=m"(sse) : : "memory");
-  flags |= sse;
-#endif
-  return static_cast<int>(flags) & mask;
-#else
-  return std::fetestexcept(mask);
-#endif
+  unsigned short status = 0;
+  asm volatile("fnstsw %0" : "=am"(status) : : "memory");
+  return status & mask;
 }
-inline void ClearFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+// Clears the flags of the x87 status word.
+inline void ClearFlags() { asm volatile("fnclex" : : : "memory"); }
 // The default environment of the x86 ABI: x87 at 64-bit precision, rounding
 // to nearest, all exceptions masked, no flags.
 inline void ResetEnvironment() { std::fesetenv(FE_DFL_ENV); }
@@ -174,8 +164,6 @@ constexpr bool Less(Extended a, Extended b) { return a < b; }
 constexpr bool Greater(Extended a, Extended b) { return a > b; }
 constexpr bool LessEqual(Extended a, Extended b) { return a <= b; }
 constexpr bool GreaterEqual(Extended a, Extended b) { return a >= b; }
-inline bool IsNaN(Extended x) { return std::isnan(x); }
-inline bool IsFinite(Extended x) { return std::isfinite(x); }
 
 constexpr Extended FromInt(std::int64_t n) { return static_cast<Extended>(n); }
 constexpr Extended FromUint64(std::uint64_t n) { return static_cast<Extended>(n); }

@@ -72,24 +72,30 @@ void AppendExponent(std::string& out, int exponent, NumberClass numberClass) {
 }  // namespace
 
 std::string FormatNumber(double value, NumberClass numberClass, SignStyle signStyle) {
+  // The sign, zero and the values that are not numbers are read from the
+  // bits: a comparison raises invalid for a NaN, and that flag would be taken
+  // for a fault of the next checked step.
+  constexpr std::uint64_t kInfinity = 0x7FF0000000000000ull;
+  const auto bits = __builtin_bit_cast(std::uint64_t, value);
+  const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
+  const bool isNaN = magnitude > kInfinity;
   std::string out;
-  bool negative = value < 0.0;
-  if (negative) {
+  if ((bits >> 63) && magnitude != 0 && !isNaN) {
     out += '-';
   } else if (signStyle == SignStyle::BlankOrMinus) {
     out += ' ';
   }
-  if (value == 0.0) {
+  if (magnitude == 0) {
     out += '0';
     return out;
   }
-  if (!std::isfinite(value)) {
-    out += std::isnan(value) ? "NaN" : "Inf";
+  if (magnitude >= kInfinity) {
+    out += isNaN ? "NaN" : "Inf";
     return out;
   }
 
   const int p = numberClass == NumberClass::Single ? 6 : 15;
-  Digits d = SignificantDigits(std::fabs(value), p);
+  Digits d = SignificantDigits(__builtin_bit_cast(double, magnitude), p);
   const int e = d.exponent, n = d.count;
   if (e >= 0 && e < p) {
     for (int i = 0; i <= e; ++i) out += i < n ? d.digit[i] : '0';

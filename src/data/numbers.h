@@ -47,9 +47,8 @@ namespace detail {
 // never do, and almost every step raises inexact.
 constexpr int kFaultFlags = ext::kInvalid | ext::kDivideByZero | ext::kOverflow;
 
-// Clears the status flags. Clearing rewrites the whole floating-point
-// environment, which costs more than a whole statement of the game, so it is
-// done only when a fault flag is set; the harmless flags may stay set
+// Clears the status flags, only when a fault flag is set: reading the flags
+// costs less than clearing them, and the harmless flags may stay set
 // meanwhile, since nothing reads them.
 inline void ClearFlags() {
   if (ext::TestFlags(kFaultFlags)) [[unlikely]] ext::ClearFlags();

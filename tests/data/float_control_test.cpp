@@ -1,12 +1,16 @@
-// The x87 unit's control word after the reset: 64-bit precision, rounding to
-// nearest, every exception masked. Windows starts threads at 53-bit precision
-// under some run-times, so the reset must set the precision itself.
+// The x87 unit the number layer computes on. Its control word after the
+// reset: 64-bit precision, rounding to nearest, every exception masked
+// (Windows starts threads at 53-bit precision under some run-times, so the
+// reset must set the precision itself). Its status word is where the checked
+// steps find their faults, whatever the SSE unit's flags say.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "data/extended.h"
 #include "data/numbers.h"
+#include "raised.h"
 
 namespace bomp::data {
 namespace {
@@ -48,6 +52,49 @@ TEST(FloatControl, AnExtendedSumKeepsTheBitsADoubleLoses) {
   volatile long double tiny = 0x1p-60L;  // below a double's precision at 1, within 64 bits
   const long double sum = one + tiny;
   EXPECT_NE(sum, 1.0L);
+}
+
+// Sets the invalid flag of the SSE status register, as a double-precision
+// comparison of a quiet NaN outside the arithmetic does.
+void RaiseSseInvalid() {
+  std::uint32_t csr = 0;
+  __asm__ __volatile__("stmxcsr %0" : "=m"(csr));
+  csr |= 1;
+  __asm__ __volatile__("ldmxcsr %0" : : "m"(csr));
+}
+
+std::uint32_t SseFlags() {
+  std::uint32_t csr = 0;
+  __asm__ __volatile__("stmxcsr %0" : "=m"(csr));
+  return csr & 0x3F;
+}
+
+TEST(FloatStatus, AnSseFlagIsNoFaultOfTheCheckedSteps) {
+  if (!__builtin_cpu_supports("sse")) GTEST_SKIP() << "no SSE unit";
+  Single one(1.0f), x;
+  const std::function<void()> steps[] = {
+      [&] { x = one + one; },
+      [&] { x = IntPart(one / 3); },
+      [&] { SingleToIndex(Value(one) / 3); },
+      [&] { SingleToInteger(x); },
+      [&] { NarrowToSingle(Value(one) / 3); },
+  };
+  ResetFloatEnvironment();
+  for (const auto& step : steps) {
+    RaiseSseInvalid();
+    ASSERT_EQ(SseFlags() & 1, 1u);
+    EXPECT_EQ(test::RaisedBy(step), std::nullopt);
+  }
+}
+
+TEST(FloatStatus, AnX87InvalidBesideAnSseFlagStillRaises) {
+  if (!__builtin_cpu_supports("sse")) GTEST_SKIP() << "no SSE unit";
+  Single zero, x;
+  ResetFloatEnvironment();
+  RaiseSseInvalid();
+  EXPECT_EQ(test::RaisedBy([&] { x = zero / zero; }), (test::Raised{5, 0xE001}));
+  RaiseSseInvalid();
+  EXPECT_EQ(test::RaisedBy([&] { SingleToIndex(Value(zero) / zero); }), (test::Raised{5, 0xE001}));
 }
 #endif
 

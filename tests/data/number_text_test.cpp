@@ -5,6 +5,7 @@
 
 #include "data/extended.h"
 #include "data/number_text.h"
+#include "raised.h"
 
 namespace bomp::data {
 namespace {
@@ -59,6 +60,20 @@ TEST(FormatNumberTest, TableOfBothClasses) {
     EXPECT_EQ(FormatNumber(c.value, c.numberClass, SignStyle::BlankOrMinus), c.text) << c.value;
     std::string minusOnly = c.text[0] == ' ' ? c.text + 1 : c.text;
     EXPECT_EQ(FormatNumber(c.value, c.numberClass, SignStyle::MinusOnly), minusOnly) << c.value;
+  }
+}
+
+// The text of a value that is not a number is open, but writing it must
+// leave no fault behind for the next checked step.
+TEST(FormatNumberTest, TheTextOfANaNLeavesNoFault) {
+  ResetFloatEnvironment();
+  volatile double nan = std::nan(""), infinity = HUGE_VAL;
+  for (double value : {static_cast<double>(nan), -nan, static_cast<double>(infinity), -infinity}) {
+    for (NumberClass numberClass : {NumberClass::Single, NumberClass::Double}) {
+      EXPECT_FALSE(FormatNumber(value, numberClass, SignStyle::BlankOrMinus).empty());
+      Single one(1.0f), x;
+      EXPECT_EQ(test::RaisedBy([&] { x = one + one; }), std::nullopt) << value;
+    }
   }
 }
 
