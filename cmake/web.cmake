@@ -44,8 +44,8 @@ set_target_properties(bomp_web PROPERTIES OUTPUT_NAME bomp SUFFIX ".js")
 target_link_options(bomp_web PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createBomp -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
-  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
 
 # The program icon's PNGs for the page (tab, home screen), drawn at build time

@@ -174,6 +174,7 @@ SystemCode FullPath(std::string_view name, std::string& path) {
 }
 
 SystemCode OpenInput(const std::string& path, Sharing sharing, InputHandle& handle) {
+  UseStoredFile(path);
   // Non-blocking, so that a FIFO named like the file cannot hang the open.
   int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return LastError(IoKind::Open);
@@ -241,6 +242,7 @@ bool StickyDirectoryRefuses(const std::string& target, const struct stat& old) {
 SystemCode Begin(const std::string& path, Sharing sharing, bool createOnly,
                  Replacement& replacement) {
   std::string target = ResolvedTarget(path);
+  UseStoredFile(target);
 
   // An existing target must be a file this process may write (as it would
   // be to empty it in place); it stays open to carry the lock.
@@ -375,6 +377,7 @@ SystemCode CommitReplacement(Replacement& replacement) {
   if (replacement.inPlace) {
     SystemCode failure = WriteInPlace(replacement);
     CloseQuietly(replacement.fd);
+    if (!failure) StoreFile(replacement.target);
     replacement = Replacement();
     return failure;
   }
@@ -395,8 +398,8 @@ SystemCode CommitReplacement(Replacement& replacement) {
     CloseQuietly(directory);
   }
   CloseQuietly(replacement.lockFd);
+  StoreFile(replacement.target);
   replacement = Replacement();
-  PersistStorage();
   return code::kNone;
 }
 

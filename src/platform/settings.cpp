@@ -148,6 +148,7 @@ bool WriteSettings(const std::string& path, const std::string& group, const Sett
   std::size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && !MakeDirectories(path.substr(0, slash))) return false;
 
+  UseStoredFile(path);
   // A file that is there but cannot be read is not replaced: its other
   // groups would be lost.
   struct stat st;
@@ -200,7 +201,7 @@ bool WriteSettings(const std::string& path, const std::string& group, const Sett
     ::unlink(temp.c_str());
     return false;
   }
-  PersistStorage();
+  StoreFile(path);
   return true;
 }
 

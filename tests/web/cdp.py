@@ -75,16 +75,19 @@ class WebSocket:
 
 
 class Browser:
-    """One headless Chromium with one page."""
+    """One headless Chromium with one page. A browser that `throttles` treats
+    hidden pages as a browser does for its player (their timers slowed);
+    otherwise every page runs as if it were in front."""
 
-    def __init__(self, timeout=60):
+    def __init__(self, timeout=60, throttles=False):
         self.timeout = timeout
         self.profile = tempfile.mkdtemp(prefix="bomp-chromium-")
         flags = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--remote-debugging-port=0", f"--user-data-dir={self.profile}",
-                 "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
-                 "--disable-backgrounding-occluded-windows", "about:blank"]
+                 "--remote-debugging-port=0", f"--user-data-dir={self.profile}", "about:blank"]
+        if not throttles:
+            flags[-1:-1] = ["--disable-renderer-backgrounding", "--disable-background-timer-throttling",
+                            "--disable-backgrounding-occluded-windows"]
         if os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")
         self.log_path = os.path.join(self.profile, "chromium.log")
@@ -106,10 +109,16 @@ class Browser:
         self.ws = WebSocket(url, timeout)
         self.next_id = 0
         self.events = []
-        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
-        self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        self.page("Page.enable")
-        self.page("Runtime.enable")
+        self.session = self.new_tab()
+
+    def new_tab(self, url="about:blank"):
+        """Another tab of the browser: its session, which `session` may be set
+        to for the calls that drive a page."""
+        target = self.call("Target.createTarget", {"url": url})["targetId"]
+        session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        self.call("Page.enable", session=session)
+        self.call("Runtime.enable", session=session)
+        return session
 
     def call(self, method, params=None, session=None):
         self.next_id += 1

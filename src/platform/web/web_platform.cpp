@@ -8,6 +8,7 @@
 
 #include "platform/cp932.h"
 #include "platform/keys_names.h"
+#include "platform/storage.h"
 #include "platform/web/png_stored.h"
 
 namespace bomp::platform {
@@ -98,17 +99,17 @@ class WebPlatform : public Platform {
     return window;
   }
   bool SetClipboardText(const std::string& utf8) override {
-    SettleWindowImage();
+    BeforeAwait();
     return page_clipboard_text(utf8.c_str()) != 0;
   }
   bool SetClipboardImage(const Image& image) override {
     const std::string png = EncodePng(image);
-    SettleWindowImage();
+    BeforeAwait();
     return page_clipboard_png(png.data(), static_cast<int>(png.size())) != 0;
   }
   void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,
                   BoxButtons buttons) override {
-    SettleWindowImage();
+    BeforeAwait();
     page_message_box(title.c_str(), text.c_str(), static_cast<int>(icon), buttons == BoxButtons::OkHelp);
     lastLook_ = emscripten_get_now();
     lastDeadline_ = 0;
@@ -131,7 +132,7 @@ class WebPlatform : public Platform {
     const bool keepsPace = lastDeadline_ > 0 && now - lastDeadline_ <= std::max<double>(ms, kCatchUpMs);
     const double deadline = (keepsPace ? lastDeadline_ : now) + ms;
     lastDeadline_ = deadline;
-    SettleWindowImage();
+    BeforeAwait();
     page_sleep_until(deadline);
     lastLook_ = emscripten_get_now();
   }
@@ -147,14 +148,14 @@ class WebPlatform : public Platform {
       if (!window_) return false;
       if (!wait) {
         if (emscripten_get_now() - lastLook_ > kLongestBusyMs) {
-          SettleWindowImage();
+          BeforeAwait();
           page_yield();
           lastLook_ = emscripten_get_now();
           continue;
         }
         return false;
       }
-      SettleWindowImage();
+      BeforeAwait();
       page_wait_event();
       lastLook_ = emscripten_get_now();
       lastDeadline_ = 0;
@@ -162,17 +163,20 @@ class WebPlatform : public Platform {
   }
 
   void WindowGone() {
-    SettleWindowImage();  // the page keeps the last picture
+    if (window_) window_->SettleImage();  // the page keeps the last picture
     window_ = nullptr;
     queue_.clear();
     page_destroy_window();
   }
 
  private:
-  // The page paints from the presented image whenever the program awaits it:
-  // every await is preceded by this.
-  void SettleWindowImage() const {
+  // Every await hands the browser its turn, and is preceded by this: the page
+  // paints from the presented image whenever the program awaits it, and the
+  // stored files this tab holds are let go, so that no other tab waits for
+  // them while this one waits (see platform/storage.h).
+  void BeforeAwait() const {
     if (window_) window_->SettleImage();
+    ReleaseStoredFiles();
   }
 
   // Takes the page's waiting events into the queue, as the system's messages.

@@ -31,12 +31,6 @@
     return btoa(s);
   }
 
-  async function fetchBytes(url) {
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(url + ': ' + response.status);
-    return new Uint8Array(await response.arrayBuffer());
-  }
-
   // Files every run finds: the fonts, and the machine-wide settings that name
   // the error-text library (built in).
   function installFiles(FS, fonts) {
@@ -299,18 +293,6 @@
     }
   }
 
-  // ---- Storage ----------------------------------------------------------------
-  let stored = false;
-  function persist() {
-    if (!stored) return Promise.resolve();
-    return new Promise((resolve) => {
-      module.FS.syncfs(false, (error) => {
-        if (error) log('storage: ' + error);
-        resolve();
-      });
-    });
-  }
-
   // ---- The fault box ----------------------------------------------------------
   const fault = { title: '', statement: 0, show: 0, name: '' };
 
@@ -319,6 +301,31 @@
     const number = fault.statement ? new Uint16Array(module.HEAPU8.buffer, fault.statement, 1)[0] : 0;
     messageBox(fault.title, '続行不可能なエラーが発生しました ' + fault.name + ' [' + number + '行]', 0, false);
   }
+
+  // ---- Pauses -------------------------------------------------------------------
+  // The game's pauses keep their pace in a hidden tab, as its window's do on
+  // the desktop: a hidden page's timers run at most once a second, a worker's
+  // keep their time, and the worker's message wakes the page.
+  const pacedTimeout = (() => {
+    const waiting = new Map();
+    let worker = null, next = 0;
+    try {
+      const source = 'onmessage = (e) => setTimeout(() => postMessage(e.data.id), e.data.ms);';
+      worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      worker.onmessage = (e) => {
+        const callback = waiting.get(e.data);
+        waiting.delete(e.data);
+        if (callback) callback();
+      };
+    } catch (e) {
+      log('pauses: no worker (' + e + '); a hidden tab slows the play');
+    }
+    return (callback, ms) => {
+      if (!worker) return setTimeout(callback, ms);
+      waiting.set(++next, callback);
+      worker.postMessage({ id: next, ms });
+    };
+  })();
 
   // ---- The backend's side -----------------------------------------------------
   const page = {
@@ -340,13 +347,14 @@
         const wait = () => {
           const left = deadline - performance.now();
           if (left <= 0) resolve();
-          else setTimeout(wait, Math.ceil(left));
+          else pacedTimeout(wait, Math.ceil(left));
         };
         wait();
       });
     },
+    // The tab keeps the page's own title; the window's is the canvas's.
     createWindow(title, width, height) {
-      document.title = title;
+      canvas.dataset.title = title;
       canvas.width = width;
       canvas.height = height;
       canvas.classList.remove('ended');
@@ -371,7 +379,7 @@
       view.caret = null;
       canvas.classList.add('ended');
     },
-    messageBox, beep, clipboardText, clipboardPng, persist,
+    messageBox, beep, clipboardText, clipboardPng, storage: bompStorage,
     faultSetup(title, statement, show) { Object.assign(fault, { title, statement, show }); },
     faultName(name) { fault.name = name; },
   };
@@ -388,21 +396,15 @@
   async function startInteractive() {
     const { wasm, fonts } = await bompLoad.files;
     module = await createBomp({
-      wasmBinary: wasm, page, print: log, printErr: log,
+      wasmBinary: wasm, page, print: log, printErr: log, thisProgram: 'bomp',
       onExit: (code) => ended(code),
       onAbort: (what) => { log('abort: ' + what); showFault(); ended('abort'); },
     });
     window.bompModule = module;
     const FS = module.FS;
     installFiles(FS, fonts);
-    try {
-      FS.mkdirTree(home);
-      FS.mount(module.IDBFS, {}, home);
-      await new Promise((resolve, reject) => FS.syncfs(true, (error) => (error ? reject(error) : resolve())));
-      stored = true;
-    } catch (e) {
-      log('storage: ' + e + ' (the table is kept for this visit only)');
-    }
+    FS.mkdirTree(home);
+    await bompStorage.open(FS, home, workDir + '/score', log);
     FS.mkdirTree(workDir);
     FS.chdir(workDir);
     status.textContent = '';
@@ -422,17 +424,63 @@
     return files;
   }
 
+  // The most a headless run reads of its input script (and of its table):
+  // the input-script reader's limit (kMaxScriptBytes, platform/input_script.h).
+  const MAX_SCRIPT_BYTES = 8 << 20;
+
+  // The bytes of a file the headless mode is given: a URL of this site only,
+  // read no further than `limit` bytes.
+  async function fetchGiven(name, text, limit) {
+    let url;
+    try {
+      url = new URL(text, location.href);
+    } catch (e) {
+      throw new Error(`${name}: not a URL: ${text}`);
+    }
+    if (!/^https?:$/.test(url.protocol) || url.origin !== location.origin) {
+      throw new Error(`${name}: only http(s) URLs of this site (${location.origin}) are read, not ${text}`);
+    }
+    const tooLarge = () => new Error(`${name}: the file is too large (more than ${limit} bytes)`);
+    const response = await fetch(url.href, { mode: 'same-origin', credentials: 'same-origin' });
+    if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+    if (Number(response.headers.get('Content-Length')) > limit) {
+      response.body.cancel();
+      throw tooLarge();
+    }
+    const reader = response.body.getReader();
+    const chunks = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > limit) {
+        reader.cancel();
+        throw tooLarge();
+      }
+      chunks.push(value);
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
   async function startHeadless() {
     const runDir = '/run';
-    const [{ wasm, fonts }, script, score] = await Promise.all([
+    const [{ wasm, fonts }, scriptBytes, score] = await Promise.all([
       bompLoad.files,
-      fetch(params.get('input')).then((r) => { if (!r.ok) throw new Error('input: ' + r.status); return r.text(); }),
-      params.has('score') ? fetchBytes(params.get('score')) : Promise.resolve(null),
+      fetchGiven('input', params.get('input'), MAX_SCRIPT_BYTES),
+      params.has('score') ? fetchGiven('score', params.get('score'), MAX_SCRIPT_BYTES) : Promise.resolve(null),
     ]);
+    const script = new TextDecoder().decode(scriptBytes);
     let started = 0;
     const finished = new Promise((resolve) => {
       createBomp({
-        wasmBinary: wasm, page, print: log, printErr: log,
+        wasmBinary: wasm, page, print: log, printErr: log, thisProgram: 'bomp',
         onExit: (code) => resolve(code),
         onAbort: (what) => { log('abort: ' + what); resolve('abort'); },
       }).then((m) => {
@@ -441,7 +489,7 @@
         const FS = m.FS;
         installFiles(FS, fonts);
         FS.mkdirTree(runDir);
-        FS.writeFile(runDir + '/input', script);
+        FS.writeFile(runDir + '/input', scriptBytes);
         if (score) FS.writeFile(runDir + '/score', score);
         FS.chdir(runDir);
         started = performance.now();
@@ -519,6 +567,7 @@
   } else {
     startHeadless().catch((e) => {
       log(String(e));
+      status.textContent = 'headless: ' + ((e && e.message) || String(e));
       document.body.dataset.ended = 'error';
       document.body.dataset.exitCode = 'error';
     });
