@@ -7,6 +7,7 @@ headless mode reads the same input scripts and score files the Linux build
 is given."""
 import base64
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -67,6 +68,29 @@ def minute_play(minute):
     return (f"clock 2026-12-18 09:{minute:02d}:00\n"
             "at 200 key space\nat 8000 key space\nat 20000 key space\n"
             "at 31000 key enter\nat 32000 shot results.png\nat 32500 key enter\nat 33000 close\n")
+
+
+# The input-script reader's size limit, as the native reader has it.
+with open(os.path.join(ROOT, "src", "platform", "input_script.h")) as header:
+    _m = re.search(r"kMaxScriptBytes = (\d+)u << (\d+);", header.read())
+MAX_SCRIPT_BYTES = int(_m.group(1)) << int(_m.group(2))
+
+STORED_SCORE = "/home/web_user/bomp/score"
+
+# The stored record of the score file, read from the page's storage as another
+# tab would: its bytes joined by commas, or null.
+READ_STORED_SCORE = """new Promise((resolve) => {
+    const open = indexedDB.open('/home/web_user');
+    open.onsuccess = () => {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('%s');
+        get.onsuccess = () => { open.result.close(); resolve(get.result ? Array.from(get.result.contents).join(',') : null); };
+    };
+    open.onerror = () => resolve(null); })""" % STORED_SCORE
+
+# The first line of a score file's bytes ("1,2,3,..."): its three numbers.
+def first_line(joined):
+    text = bytes(int(b) for b in joined.split(",")).decode("ascii")
+    return [int(v) for v in text.split("\r\n")[0].split(",")]
 
 
 BAD_SCORE_PLAY = """clock 2026-12-18 12:34:56
@@ -334,15 +358,32 @@ class WebTest(unittest.TestCase):
                           timeout=20)[0]
         self.assertEqual(text, expected)
 
+    def record_pauses(self, browser):
+        """From now on window.pauses holds the play's pauses, as the page
+        serves them: when each began and ended."""
+        browser.evaluate("""(() => { const p = bompModule.page, sleep = p.sleepUntil; window.pauses = [];
+            p.sleepUntil = (d) => { const t = performance.now();
+              return sleep(d).then(() => { if (d > 0) window.pauses.push([t, performance.now()]); }); }; })()""")
+
+    def pauses_of_the_play(self, browser):
+        """The recorded pauses once the play has ended: when no pause has
+        come for two seconds."""
+        count = 0
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            time.sleep(2)
+            now = browser.evaluate("window.pauses.length")
+            if now == count and now > 0:
+                break
+            count = now
+        return browser.evaluate("window.pauses")
+
     def test_a_real_time_play_keeps_its_length_and_its_table(self):
         self.start_page()
         b = self.browser
         stat = "(() => { try { return bompModule.FS.stat('score').mtime.getTime(); } catch (e) { return 0; } })()"
         made = b.wait_for(stat)
-        # The play's pauses, as the page serves them: when each began and ended.
-        b.evaluate("""(() => { const p = bompModule.page, sleep = p.sleepUntil; window.pauses = [];
-            p.sleepUntil = (d) => { const t = performance.now();
-              return sleep(d).then(() => { if (d > 0) window.pauses.push([t, performance.now()]); }); }; })()""")
+        self.record_pauses(b)
         time.sleep(0.5)
         started = time.monotonic()
         b.key(" ", "Space", 0x20, " ")
@@ -350,16 +391,7 @@ class WebTest(unittest.TestCase):
         while steers:
             time.sleep(max(0, steers.pop(0) - time.monotonic()))
             b.key(" ", "Space", 0x20, " ")
-        # The play has ended when no pause has come for two seconds.
-        count = 0
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline:
-            time.sleep(2)
-            now = b.evaluate("window.pauses.length")
-            if now == count and now > 0:
-                break
-            count = now
-        pauses = b.evaluate("window.pauses")
+        pauses = self.pauses_of_the_play(b)
         self.assertGreaterEqual(len(pauses), 2999)
         length = (pauses[-1][1] - pauses[0][0]) / 1000
         late = max(end - start for start, end in pauses)
@@ -386,6 +418,50 @@ class WebTest(unittest.TestCase):
                          table)
         self.assertEqual(b.evaluate(stat), written)
         self.assertTrue(table)
+
+    # ---- Storage shared by the tabs ---------------------------------------------------
+    def written_table(self, before):
+        """The table in the page's memory once it differs from `before`."""
+        return first_line(self.browser.wait_for(
+            f"(() => {{ try {{ const t = Array.from(bompModule.FS.readFile('{STORED_SCORE}')).join(',');"
+            f" return t !== {before!r} ? t : null; }} catch (e) {{ return null; }} }})()"))
+
+    def test_two_tabs_playing_at_once_keep_both_totals(self):
+        self.start_page()
+        b = self.browser
+        tabs = [b.session, b.new_tab()]
+        b.session = tabs[1]
+        b.open(f"{self.origin}/index.html")
+        b.wait_for("document.body.dataset.started")
+        empty = b.wait_for(READ_STORED_SCORE)
+        for tab in tabs:
+            b.session = tab
+            self.record_pauses(b)
+        # Both plays at once, steered differently so that their totals differ.
+        time.sleep(0.5)
+        started = time.monotonic()
+        for tab in tabs:
+            b.session = tab
+            b.key(" ", "Space", 0x20, " ")
+        for at in (5, 10):
+            time.sleep(max(0, started + at - time.monotonic()))
+            b.key(" ", "Space", 0x20, " ")
+        for tab in tabs:
+            b.session = tab
+            self.pauses_of_the_play(b)
+        # Both results at once: each tab reads the table and writes it back.
+        for tab in tabs:
+            b.session = tab
+            b.key("Enter", "Enter", 13, "\r")
+        tables = []
+        for tab in tabs:
+            b.session = tab
+            tables.append(self.written_table(empty))
+        stored = first_line(b.evaluate(READ_STORED_SCORE))
+        self.assertNotEqual(tables[0], tables[1], "the two plays gave the same table")
+        for table in tables:
+            self.assertGreater(table[0], 0, f"a play scored nothing: {tables}")
+            self.assertLessEqual({v for v in table if v}, set(stored), f"a total is lost: {tables}, stored {stored}")
 
 
 if __name__ == "__main__":

@@ -99,17 +99,17 @@ class WebPlatform : public Platform {
     return window;
   }
   bool SetClipboardText(const std::string& utf8) override {
-    BeforeAwait();
+    SettleWindowImage();
     return page_clipboard_text(utf8.c_str()) != 0;
   }
   bool SetClipboardImage(const Image& image) override {
     const std::string png = EncodePng(image);
-    BeforeAwait();
+    SettleWindowImage();
     return page_clipboard_png(png.data(), static_cast<int>(png.size())) != 0;
   }
   void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,
                   BoxButtons buttons) override {
-    BeforeAwait();
+    BeforeWait();
     page_message_box(title.c_str(), text.c_str(), static_cast<int>(icon), buttons == BoxButtons::OkHelp);
     lastLook_ = emscripten_get_now();
     lastDeadline_ = 0;
@@ -132,7 +132,7 @@ class WebPlatform : public Platform {
     const bool keepsPace = lastDeadline_ > 0 && now - lastDeadline_ <= std::max<double>(ms, kCatchUpMs);
     const double deadline = (keepsPace ? lastDeadline_ : now) + ms;
     lastDeadline_ = deadline;
-    BeforeAwait();
+    BeforeWait();
     page_sleep_until(deadline);
     lastLook_ = emscripten_get_now();
   }
@@ -148,14 +148,14 @@ class WebPlatform : public Platform {
       if (!window_) return false;
       if (!wait) {
         if (emscripten_get_now() - lastLook_ > kLongestBusyMs) {
-          BeforeAwait();
+          SettleWindowImage();
           page_yield();
           lastLook_ = emscripten_get_now();
           continue;
         }
         return false;
       }
-      BeforeAwait();
+      BeforeWait();
       page_wait_event();
       lastLook_ = emscripten_get_now();
       lastDeadline_ = 0;
@@ -170,12 +170,17 @@ class WebPlatform : public Platform {
   }
 
  private:
-  // Every await hands the browser its turn, and is preceded by this: the page
-  // paints from the presented image whenever the program awaits it, and the
-  // stored files this tab holds are let go, so that no other tab waits for
-  // them while this one waits (see platform/storage.h).
-  void BeforeAwait() const {
+  // The page paints from the presented image whenever the program awaits it:
+  // every await is preceded by this.
+  void SettleWindowImage() const {
     if (window_) window_->SettleImage();
+  }
+
+  // Before a wait (a pause, a wait for an event, a box) the stored files this
+  // tab holds are let go too: no other tab waits for them while this one
+  // waits (platform/storage.h).
+  void BeforeWait() const {
+    SettleWindowImage();
     ReleaseStoredFiles();
   }
 

@@ -386,6 +386,7 @@
 
   // ---- Start-up ---------------------------------------------------------------
   function ended(code) {
+    bompStorage.releaseAll();  // a run may end between a read and its write
     view.shown = false;
     status.textContent = 'ゲームは終了しました (' + code + ')';
     $('again').hidden = false;
