@@ -180,6 +180,8 @@ class Browser:
         return out
 
     def close(self):
+        if hasattr(self, "ws"):
+            self.ws.sock.close()
         try:
             self.process.terminate()
             self.process.wait(timeout=10)

@@ -6,6 +6,9 @@ The site and the test files are served together on 127.0.0.1, so the page's
 headless mode reads the same input scripts and score files the Linux build
 is given."""
 import base64
+import contextlib
+import functools
+import http.server
 import os
 import re
 import shutil
@@ -420,6 +423,9 @@ class WebTest(unittest.TestCase):
         self.assertTrue(table)
 
     # ---- Storage shared by the tabs ---------------------------------------------------
+    def table_in_memory(self):
+        return self.browser.evaluate(f"Array.from(bompModule.FS.readFile('{STORED_SCORE}')).join(',')")
+
     def written_table(self, before):
         """The table in the page's memory once it differs from `before`."""
         return first_line(self.browser.wait_for(
@@ -462,6 +468,93 @@ class WebTest(unittest.TestCase):
         for table in tables:
             self.assertGreater(table[0], 0, f"a play scored nothing: {tables}")
             self.assertLessEqual({v for v in table if v}, set(stored), f"a total is lost: {tables}, stored {stored}")
+
+
+    # ---- Storage that refuses -------------------------------------------------------------
+    @contextlib.contextmanager
+    def before_each_page(self, source):
+        """`source` runs in each page opened meanwhile, before the page's own scripts."""
+        b = self.browser
+        script = b.page("Page.addScriptToEvaluateOnNewDocument", {"source": source})["identifier"]
+        try:
+            yield
+        finally:
+            b.page("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script})
+
+    def storage_note(self):
+        """What the page says about its storage, once it says something."""
+        return self.browser.wait_for(
+            "(() => { const n = document.getElementById('storage-note'); return n.hidden ? null : n.textContent; })()")
+
+    def test_a_storage_that_does_not_answer_is_left_and_said(self):
+        # An open whose request never answers.
+        with self.before_each_page("indexedDB.open = () => ({});"):
+            self.start_page()
+        self.assertIn("応答しません", self.storage_note())
+        self.assertEqual(self.browser.evaluate("document.getElementById('status').textContent"), "")
+        # The game plays on, its table in memory.
+        self.assertTrue(self.browser.wait_for(f"bompModule.FS.analyzePath('{STORED_SCORE}').exists"))
+
+    def test_a_table_the_storage_refuses_is_said(self):
+        b = self.browser
+        b.open("about:blank")
+        b.page("Storage.clearDataForOrigin", {"origin": self.origin, "storageTypes": "indexeddb"})
+        b.page("Storage.overrideQuotaForOrigin", {"origin": self.origin, "quotaSize": 1})
+        try:
+            self.start_page(fresh=False)
+            note = self.storage_note()
+        finally:
+            b.page("Storage.overrideQuotaForOrigin", {"origin": self.origin})
+        self.assertIn("記録を保存できませんでした", note)
+        self.assertIn("いっぱい", note)
+
+
+    def test_the_reset_puts_the_first_table_in_place_of_a_broken_one(self):
+        self.start_page()
+        b = self.browser
+        first = b.wait_for(READ_STORED_SCORE)
+        # A table the game cannot read, stored as a write of the game would be.
+        b.evaluate(f"bompModule.FS.writeFile('{STORED_SCORE}', '1,,3'), bompModule.page.storage.store('{STORED_SCORE}')")
+        broken = ",".join(str(c) for c in b"1,,3")
+        self.assertEqual(b.evaluate(READ_STORED_SCORE), broken)
+        click = "document.querySelector('%s').click()"
+        # Asked first; "やめる" keeps the table.
+        b.evaluate(click % "#reset")
+        self.assertTrue(b.evaluate("document.getElementById('reset-box').open"))
+        b.evaluate(click % "#reset-box .cancel")
+        self.assertFalse(b.evaluate("document.getElementById('reset-box').open"))
+        self.assertEqual(b.evaluate(READ_STORED_SCORE), broken)
+        b.evaluate(click % "#reset")
+        b.evaluate(click % "#reset-box .ok")
+        self.assertIn("記録を消しました", self.storage_note())
+        self.assertEqual(b.evaluate(READ_STORED_SCORE), first)
+        self.assertEqual(self.table_in_memory(), first)
+
+
+    # ---- A hidden tab ------------------------------------------------------------------
+    def test_a_play_in_a_hidden_tab_keeps_its_pace(self):
+        # A browser that slows hidden pages' timers, as the player's does.
+        with cdp.Browser(throttles=True) as b:
+            b.open(f"{self.origin}/index.html")
+            b.wait_for("document.body.dataset.started")
+            b.page("Page.bringToFront")
+            game = b.session
+            self.record_pauses(b)
+            time.sleep(0.5)
+            b.key(" ", "Space", 0x20, " ")
+            b.wait_for("window.pauses.length > 10")
+            # Another tab in front for five seconds of the play.
+            b.session = b.new_tab()
+            b.page("Page.bringToFront")
+            b.session = game
+            self.assertEqual(b.evaluate("document.visibilityState"), "hidden")
+            hidden = b.evaluate("[performance.now(), window.pauses.length]")
+            time.sleep(5)
+            shown = b.evaluate("[performance.now(), window.pauses.length]")
+            self.assertEqual(b.evaluate("document.visibilityState"), "hidden")
+        seconds, pauses = (shown[0] - hidden[0]) / 1000, shown[1] - hidden[1]
+        # A pause of 10 ms a tick, and the tick's work: at least 90 of the 100 a second.
+        self.assertGreaterEqual(pauses, 90 * seconds, f"{pauses} pauses in {seconds:.1f} s")
 
 
 if __name__ == "__main__":
