@@ -18,6 +18,7 @@ import tempfile
 import threading
 import time
 import unittest
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -115,9 +116,33 @@ BAD_SCORE_FILES = {
 }
 
 
+class TestFiles(web_server.SiteHandler):
+    """The site's own handler (scripts/serve-web.sh); a name ending in
+    ".endless" is a script of comments that never ends (no length, sent until
+    the reader stops reading)."""
+    quiet = True
+
+    def do_GET(self):
+        if not urllib.parse.urlsplit(self.path).path.endswith(".endless"):
+            return super().do_GET()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.end_headers()
+        lines = (b"#" * 1023 + b"\n") * 64
+        for _ in range(4096):  # 256 MB at most
+            self.wfile.write(lines)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A reader that stops reading (as the page does at its limit) is no error.
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
+
+
 def serve(directory):
-    """The site's own server (scripts/serve-web.sh) of `directory`, on a free port."""
-    server = web_server.server(directory, quiet=True)
+    """The site's own server of `directory`, on a free port."""
+    server = Server(("127.0.0.1", 0), functools.partial(TestFiles, directory=directory))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -555,6 +580,48 @@ class WebTest(unittest.TestCase):
         seconds, pauses = (shown[0] - hidden[0]) / 1000, shown[1] - hidden[1]
         # A pause of 10 ms a tick, and the tick's work: at least 90 of the 100 a second.
         self.assertGreaterEqual(pauses, 90 * seconds, f"{pauses} pauses in {seconds:.1f} s")
+
+
+    # ---- What the headless mode reads --------------------------------------------------
+    def headless_status(self, query):
+        b = self.browser
+        b.open(f"{self.origin}/index.html?{query}")
+        b.wait_for("document.body && document.body.dataset.ended", timeout=120, poll=0.05)
+        return b.evaluate("[document.body.dataset.exitCode, document.getElementById('status').textContent]")
+
+    def test_the_headless_mode_reads_only_this_sites_files_within_the_script_limit(self):
+        name, directory = self.case("at 100 close\n", None)
+        port = self.server.server_address[1]
+        # A script of exactly the limit's size is read; one byte more is not.
+        last = b"at 100 close\n"
+        body = (b"#" * 1023 + b"\n") * (MAX_SCRIPT_BYTES // 1024)
+        body = body[:MAX_SCRIPT_BYTES - len(last) - 1] + b"\n" + last
+        self.assertEqual(len(body), MAX_SCRIPT_BYTES)
+        with open(os.path.join(directory, "limit"), "wb") as f:
+            f.write(body)
+        with open(os.path.join(directory, "over"), "wb") as f:
+            f.write(b"#" + body)
+        self.assertEqual(self.headless_status(f"input=cases/{name}/limit"), ["0", "headless: 0"])
+        refused = {
+            "another origin": (f"http://localhost:{port}/cases/{name}/input", "only http(s) URLs of this site"),
+            "a data: URL": ("data:text/plain,at%20100%20close", "only http(s) URLs of this site"),
+            "a script over the limit": (f"cases/{name}/over", f"too large (more than {MAX_SCRIPT_BYTES} bytes)"),
+            "a script that never ends": (f"cases/{name}/script.endless", f"more than {MAX_SCRIPT_BYTES} bytes"),
+        }
+        for label, (url, why) in refused.items():
+            code, status = self.headless_status("input=" + urllib.parse.quote(url, safe=""))
+            self.assertEqual(code, "error", label)
+            self.assertIn(why, status, label)
+        code, status = self.headless_status(f"input=cases/{name}/input&score=" +
+                                            urllib.parse.quote(f"http://localhost:{port}/cases/{name}/input", safe=""))
+        self.assertIn("score: only http(s) URLs of this site", status)
+
+    # ---- The tab's title --------------------------------------------------------------------
+    def test_the_tab_keeps_the_pages_title_when_the_game_starts(self):
+        self.start_page()
+        b = self.browser
+        self.assertEqual(b.wait_for("document.getElementById('screen').dataset.title"), "bomp")
+        self.assertEqual(b.evaluate("document.title"), "BOMP")
 
 
 if __name__ == "__main__":
