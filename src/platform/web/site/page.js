@@ -461,13 +461,7 @@
       }
       chunks.push(value);
     }
-    const bytes = new Uint8Array(size);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
+    return new Uint8Array(await new Blob(chunks).arrayBuffer());
   }
 
   async function startHeadless() {
@@ -566,8 +560,9 @@
     document.addEventListener('fullscreenchange', scale);
     startInteractive().catch((e) => { status.textContent = String(e); log(String(e)); });
   } else {
-    startHeadless().catch((e) => {
+    startHeadless().catch(async (e) => {
       log(String(e));
+      await bompLoad.files.catch(() => {});  // the loader shows its progress until then
       status.textContent = 'headless: ' + ((e && e.message) || String(e));
       document.body.dataset.ended = 'error';
       document.body.dataset.exitCode = 'error';
