@@ -163,7 +163,7 @@ class WebPlatform : public Platform {
   }
 
   void WindowGone() {
-    if (window_) window_->SettleImage();  // the page keeps the last picture
+    SettleWindowImage();  // the page keeps the last picture
     window_ = nullptr;
     queue_.clear();
     page_destroy_window();

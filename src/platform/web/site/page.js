@@ -303,9 +303,10 @@
   }
 
   // ---- Pauses -------------------------------------------------------------------
-  // The game's pauses keep their pace in a hidden tab, as its window's do on
-  // the desktop: a hidden page's timers run at most once a second, a worker's
-  // keep their time, and the worker's message wakes the page.
+  // The game's pauses keep their pace in a hidden tab, as the desktop game's
+  // do behind another window: a hidden page's timers run at most once a
+  // second, a worker's keep their time, and the worker's message wakes the
+  // page.
   const pacedTimeout = (() => {
     const waiting = new Map();
     let worker = null, next = 0;
