@@ -105,9 +105,9 @@ const bompStorage = (() => {
   }
 
   function refusal(e) {
-    if (e && e.name === 'TimeoutError') return 'ブラウザーの保存領域が応答しません';
-    if (e && e.name === 'QuotaExceededError') return 'ブラウザーの保存領域がいっぱいです';
-    return 'ブラウザーの保存領域が使えません';
+    if (e && e.name === 'TimeoutError') return 'ブラウザの保存領域が応答しません';
+    if (e && e.name === 'QuotaExceededError') return 'ブラウザの保存領域がいっぱいです';
+    return 'ブラウザの保存領域が使えません';
   }
 
   // Holds `path` against the other tabs: the function that lets it go, or
@@ -176,7 +176,7 @@ const bompStorage = (() => {
         db.onversionchange = () => {
           db.close();
           db = null;
-          note('ブラウザーの保存領域が閉じられました。記録はこのタブを閉じると消えます。');
+          note('ブラウザの保存領域が閉じられました。記録はこのタブを閉じると消えます。');
         };
         await loadAll();
       } catch (e) {
