@@ -495,6 +495,34 @@ class WebTest(unittest.TestCase):
             self.assertLessEqual({v for v in table if v}, set(stored), f"a total is lost: {tables}, stored {stored}")
 
 
+    def test_a_table_stored_by_the_earlier_page_is_read(self):
+        # As the page's Emscripten file system stored it: one database named
+        # for the home directory, records keyed by path.
+        b = self.browser
+        b.open("about:blank")
+        b.page("Storage.clearDataForOrigin", {"origin": self.origin, "storageTypes": "indexeddb"})
+        with open(os.path.join(self.cases, "blank.html"), "w") as f:
+            f.write("<!DOCTYPE html><title>blank</title>")
+        b.open(f"{self.origin}/cases/blank.html")
+        b.wait_for("document.title === 'blank'")
+        table = b"1488,744,0\r\n1788,744,0\r\n\x1a"
+        b.evaluate("""new Promise((resolve, reject) => {
+            const open = indexedDB.open('/home/web_user', 21);
+            open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
+            open.onsuccess = () => {
+                const t = open.result.transaction('FILE_DATA', 'readwrite'), files = t.objectStore('FILE_DATA');
+                files.put({timestamp: new Date(), mode: 16877}, '/home/web_user/bomp');
+                files.put({timestamp: new Date(1700000000000), mode: 33206, contents: new Uint8Array([%s])},
+                          '%s');
+                t.oncomplete = () => { open.result.close(); resolve(); };
+                t.onerror = reject;
+            }; })""" % (",".join(str(c) for c in table), STORED_SCORE))
+        self.start_page(fresh=False)
+        self.assertEqual(b.wait_for(f"bompModule.FS.analyzePath('{STORED_SCORE}').exists && "
+                                    f"Array.from(bompModule.FS.readFile('{STORED_SCORE}')).join(',')"),
+                         ",".join(str(c) for c in table))
+        self.assertEqual(b.evaluate(f"bompModule.FS.stat('{STORED_SCORE}').mtime.getTime()"), 1700000000000)
+
     # ---- Storage that refuses -------------------------------------------------------------
     @contextlib.contextmanager
     def before_each_page(self, source):
