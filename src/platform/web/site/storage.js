@@ -42,7 +42,7 @@ const bompStorage = (() => {
     element.hidden = !text;
   };
   const what = (path) => (path === table ? '記録' : '設定');
-  const stored = (path) => path.startsWith(root + '/');
+  const stored = (path) => path.startsWith(root + '/') && !path.split('/').includes('..');
 
   function timeout(promise, ms, label) {
     let timer;
