@@ -8,7 +8,11 @@
   transferred until then, on 127.0.0.1 and on a 2 Mbit/s line
   (bench/web_first_frame.py; with --before, an earlier build's site
   beside this one);
-- the CPU a real-time play uses (the browser's processes, over the play);
+- the CPU the page uses (all of the browser's processes) while the title,
+  the end of a play and the results wait for a key, and over a real-time
+  play at 1x, beside a bare page that puts a 31 x 31 box into a canvas at
+  every animation frame; each in a browser of its own, all at once (with
+  --before, the earlier site too);
 - the headless work per tick in the page beside the native build's
   (a whole play of 3000 ticks on the virtual clock, best of 3)."""
 import gzip
@@ -31,8 +35,25 @@ if sys.argv[1:2] == ["--before"]:
     del sys.argv[1:3]
 SITE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web"))
 BOMP = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build", "bomp"))
-LOADED = ["index.html", "page.css", "loader.js", "page.js", "bomp.js", "bomp.wasm", "fonts/ipam.ttf",
-          "fonts/ipag.ttf"]
+LOADED = ["index.html", "page.css", "loader.js", "page.js", "view.js", "touch.js", "bomp.js", "bomp.wasm",
+          "fonts/ipam.ttf", "fonts/ipag.ttf"]
+# The floor: what any page that paints a moving box at every frame costs.
+FLOOR = """<!DOCTYPE html><html><body style="margin:0;background:#202020">
+<canvas width="640" height="432" style="display:block;background:#000"></canvas><script>
+const context = document.querySelector('canvas').getContext('2d');
+const box = context.createImageData(31, 31);
+let n = 0;
+function frame() {
+  box.data.fill(n & 255);
+  context.putImageData(box, (n * 7) % 609, (n * 3) % 401);
+  ++n;
+  requestAnimationFrame(frame);
+}
+requestAnimationFrame(frame);
+</script></body></html>
+"""
+IDLE_S = 10
+PLAY_S = 25
 PLAY = "clock 2026-12-18 12:34:56\nat 0 key space\nat 31000 key enter\nat 32000 close\n"
 TICKS = 3000
 
@@ -63,6 +84,64 @@ def cpu_seconds(pid):
     return total
 
 
+def cpu_shares(browsers, seconds):
+    """The share of one core each browser (all of its processes) used over the same `seconds`."""
+    before, wall = [cpu_seconds(b.process.pid) for b in browsers], time.monotonic()
+    time.sleep(seconds)
+    wall = time.monotonic() - wall
+    return [100 * (cpu_seconds(b.process.pid) - t) / wall for b, t in zip(browsers, before)]
+
+
+def click_start(b):
+    if b.evaluate("!!document.getElementById('start') && !document.getElementById('start').hidden"):
+        x, y = b.evaluate("""(() => { const r = document.getElementById('start').getBoundingClientRect();
+            return [r.x + r.width / 2, r.y + r.height / 2]; })()""")
+        for kind in ("mousePressed", "mouseReleased"):
+            b.page("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+
+
+def cpu_figures(origin, sites):
+    """Each site in a browser of its own and the floor in another, all at once,
+    so that the machine's other work weighs on them alike: the title, a
+    real-time play (beside the floor), the end of the play and the results."""
+    browsers = [cdp.Browser() for _ in sites]
+    floor = cdp.Browser()
+    try:
+        for b, (_, path) in zip(browsers, sites):
+            b.open(f"{origin}/{path}index.html")
+            b.wait_for("document.body && document.body.dataset.started")
+            click_start(b)
+        floor.open(origin + "/floor.html")
+        time.sleep(2)
+        figures = [{} for _ in sites]
+        for f, share in zip(figures, cpu_shares(browsers, IDLE_S)):
+            f["title"] = share
+        for b in browsers:
+            b.key(" ", "Space", 0x20, " ")
+        time.sleep(1)
+        *plays, floor_share = cpu_shares(browsers + [floor], PLAY_S)
+        for f, share in zip(figures, plays):
+            f["play"] = share
+        floor.open("about:blank")
+        time.sleep(31 - PLAY_S)
+        for f, share in zip(figures, cpu_shares(browsers, IDLE_S)):
+            f["end of the play"] = share
+        for b in browsers:
+            b.key("Enter", "Enter", 13, "\r")
+        time.sleep(2)
+        for f, share in zip(figures, cpu_shares(browsers, IDLE_S)):
+            f["results"] = share
+    finally:
+        for b in browsers + [floor]:
+            b.close()
+    print(f"CPU, % of one core, all of a Chromium's processes (headless, software compositing), "
+          f"one Chromium each, measured at once; the floor (a 31 x 31 box put at every frame, "
+          f"beside the play): {floor_share:.1f} %")
+    for (label, _), f in zip(sites, figures):
+        line = ", ".join(f"{what} {share:.1f} %" for what, share in f.items())
+        print(f"  {label}: {line}; the play {f['play'] / floor_share:.2f} x the floor")
+
+
 def main():
     raw = compressed = 0
     for name in LOADED:
@@ -77,29 +156,27 @@ def main():
         os.symlink(os.path.join(SITE, name), os.path.join(root, name))
     with open(os.path.join(root, "play.txt"), "w") as f:
         f.write(PLAY)
+    with open(os.path.join(root, "floor.html"), "w") as f:
+        f.write(FLOOR)
+    sites = [("this site", "")]
+    if BEFORE:
+        os.mkdir(os.path.join(root, "before"))
+        for name in os.listdir(BEFORE):
+            os.symlink(os.path.join(BEFORE, name), os.path.join(root, "before", name))
+        sites.insert(0, ("before (" + BEFORE + ")", "before/"))
     server = test_web.serve(root)
     origin = f"http://127.0.0.1:{server.server_address[1]}"
     with cdp.Browser() as b:
         for text in web_first_frame.figures(b, web_first_frame.sites_of(SITE, BEFORE)):
             print(text)
         b.page("Network.setCacheDisabled", {"cacheDisabled": False})
-        b.open(origin + "/index.html")
-        b.wait_for("document.body && document.body.dataset.firstFrameMs")
-
-        time.sleep(1)
-        b.key(" ", "Space", 0x20, " ")
-        time.sleep(1)
-        before, wall = cpu_seconds(b.process.pid), time.monotonic()
-        time.sleep(25)
-        used, wall = cpu_seconds(b.process.pid) - before, time.monotonic() - wall
-        print(f"real-time play: {100 * used / wall:.1f} % of one core (all of Chromium's processes, "
-              f"{wall:.0f} s of the play)")
 
         runs = []
         for _ in range(3):
             b.open(origin + "/index.html?input=play.txt")
             b.wait_for("document.body && document.body.dataset.runMs", poll=0.05)
             runs.append(float(b.evaluate("document.body.dataset.runMs")))
+    cpu_figures(origin, sites)
     server.shutdown()
 
     natives = []

@@ -91,7 +91,7 @@ find "$site" -mindepth 1 -delete
 mkdir -p "$site/fonts" "$site/icons"
 cp "$cache/bomp-build/bomp.js" "$cache/bomp-build/bomp.wasm" "$site/"
 cp "$web/index.html" "$web/page.js" "$web/page.css" "$web/storage.js" "$web/loader.js" "$web/sw.js" \
-  "$web/manifest.webmanifest" "$site/"
+  "$web/view.js" "$web/touch.js" "$web/manifest.webmanifest" "$site/"
 # The fonts hold the characters the program can draw (scripts/web_fonts.py),
 # cut with Debian's fonttools: Debian's own python3, which another python3
 # first on PATH may not be.

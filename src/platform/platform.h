@@ -138,6 +138,7 @@ struct ScrollBars {
 struct ImagePart {
   int x = 0, y = 0, width = 0, height = 0;
   bool empty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const ImagePart&, const ImagePart&) = default;
 };
 
 struct WindowSetup {

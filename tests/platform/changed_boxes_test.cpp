@@ -1,4 +1,4 @@
-#include "platform/qt/changed_boxes.h"
+#include "platform/changed_boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 namespace bomp::platform {
 namespace {
 
-std::vector<QRect> Sorted(std::vector<QRect> boxes) {
-  std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) {
-    return std::make_pair(a.y(), a.x()) < std::make_pair(b.y(), b.x());
+std::vector<ImagePart> Sorted(std::vector<ImagePart> boxes) {
+  std::sort(boxes.begin(), boxes.end(), [](const ImagePart& a, const ImagePart& b) {
+    return std::make_pair(a.y, a.x) < std::make_pair(b.y, b.x);
   });
   return boxes;
 }
@@ -17,8 +17,8 @@ std::vector<QRect> Sorted(std::vector<QRect> boxes) {
 TEST(ChangedBoxes, JoinsOnlyWhatCostsFewPixelsMore) {
   struct Case {
     const char* what;
-    std::vector<QRect> added;
-    std::vector<QRect> taken;
+    std::vector<ImagePart> added;
+    std::vector<ImagePart> taken;
   };
   const Case cases[] = {
       {"a piece moved down by a row", {{100, 50, 31, 31}, {100, 51, 31, 31}}, {{100, 50, 31, 32}}},
@@ -32,7 +32,7 @@ TEST(ChangedBoxes, JoinsOnlyWhatCostsFewPixelsMore) {
   };
   for (const Case& c : cases) {
     ChangedBoxes boxes(64);
-    for (const QRect& r : c.added) boxes.Add(r);
+    for (const ImagePart& r : c.added) boxes.Add(r);
     EXPECT_EQ(Sorted(boxes.Take()), Sorted(c.taken)) << c.what;
     EXPECT_TRUE(boxes.Empty()) << c.what;
   }
@@ -40,14 +40,14 @@ TEST(ChangedBoxes, JoinsOnlyWhatCostsFewPixelsMore) {
 
 TEST(ChangedBoxes, PastTheLimitEveryBoxIsStillCovered) {
   ChangedBoxes boxes(0);
-  std::vector<QRect> added;
-  for (int i = 0; i < 100; ++i) added.push_back(QRect((i * 37) % 600, (i * 53) % 400, 3, 3));
-  for (const QRect& r : added) boxes.Add(r);
-  const std::vector<QRect> taken = boxes.Take();
+  std::vector<ImagePart> added;
+  for (int i = 0; i < 100; ++i) added.push_back(ImagePart{(i * 37) % 600, (i * 53) % 400, 3, 3});
+  for (const ImagePart& r : added) boxes.Add(r);
+  const std::vector<ImagePart> taken = boxes.Take();
   EXPECT_LE(taken.size(), 32u);
-  for (const QRect& r : added) {
-    EXPECT_TRUE(std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.contains(r); }))
-        << r.x() << "," << r.y();
+  for (const ImagePart& r : added) {
+    EXPECT_TRUE(std::any_of(taken.begin(), taken.end(), [&](const ImagePart& t) { return Union(t, r) == t; }))
+        << r.x << "," << r.y;
   }
 }
 

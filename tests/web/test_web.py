@@ -66,6 +66,18 @@ at 7500 shot prompt.png
 at 8000 key space
 """
 
+# The steering arrow's box, (left, top, right, bottom) exclusive: the pieces
+# never pass through it.
+ARROW = (260, 262, 380, 287)
+
+STEERING = """clock 2026-12-18 12:34:56
+at 500 key space
+at 1500 shot left.png
+at 1500 key space
+at 1600 shot right.png
+at 1700 close
+"""
+
 # A play at the given minute (the minute seeds the random pieces), ending in
 # the results.
 def minute_play(minute):
@@ -222,6 +234,7 @@ class WebTest(unittest.TestCase):
         b = self.browser
         b.open(url)
         b.wait_for("document.body && document.body.dataset.ended", timeout=120, poll=0.05)
+        self.assertTrue(b.evaluate("document.getElementById('start').hidden"), "the headless run shows the start")
         missing = b.evaluate("document.getElementById('score-file').dataset.missing === '1'")
         score = None if missing else base64.b64decode(
             b.evaluate("document.getElementById('score-file').textContent"))
@@ -326,7 +339,7 @@ class WebTest(unittest.TestCase):
         if log and hasattr(self, "_outcome") and any(e for _, e in getattr(self._outcome.result, "errors", [])):
             print("page log:", log, file=sys.stderr)
 
-    def start_page(self, fresh=True):
+    def start_page(self, fresh=True, click_start=True):
         b = self.browser
         if fresh:
             # A new visit with nothing stored yet.
@@ -335,6 +348,138 @@ class WebTest(unittest.TestCase):
         b.open(f"{self.origin}/index.html")
         b.wait_for("document.body.dataset.started")
         b.page("Page.bringToFront")
+        if click_start:
+            self.click("start")
+
+    def centre(self, element_id):
+        return self.browser.evaluate(f"""(() => {{ const r = document.getElementById('{element_id}')
+            .getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; }})()""")
+
+    def click(self, element_id):
+        """A left click on the middle of the element, as the mouse gives it."""
+        x, y = self.centre(element_id)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.browser.page("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                           "clickCount": 1})
+
+    def crop(self, shot, box):
+        _, _, rows = png.decode(shot)
+        return [list(p) for row in rows[box[1]:box[3]] for p in row[box[0]:box[2]]]
+
+    def canvas_crop(self, box):
+        return self.browser.evaluate(f"""(() => {{
+            const d = document.getElementById('screen').getContext('2d')
+                .getImageData({box[0]}, {box[1]}, {box[2] - box[0]}, {box[3] - box[1]}).data;
+            const out = [];
+            for (let i = 0; i < d.length; i += 4) out.push([d[i], d[i + 1], d[i + 2]]);
+            return out; }})()""")
+
+    def wait_for_crop(self, expected, box, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.canvas_crop(box) == expected:
+                return True
+            time.sleep(0.05)
+        return False
+
+    def test_the_start_overlay_takes_the_keys_and_close_waits_for_the_game(self):
+        b = self.browser
+        b.page("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            document.addEventListener('DOMContentLoaded', () => {
+              window.closeAtLoad = document.getElementById('close').disabled; });"""})
+        title = self.linux_shot("at 500 shot title.png\nat 600 close\n", "title.png")
+        self.start_page(click_start=False)
+        self.assertTrue(b.evaluate("window.closeAtLoad"), "閉じる works before the game runs")
+        self.assertEqual(b.evaluate("document.getElementById('start').textContent"),
+                         "クリックまたはタップでスタートClick or tap to start")
+        self.assertEqual(b.evaluate("document.activeElement.id"), "start")
+        # The game runs behind the overlay; the overlay waits for the player.
+        self.assertIsNone(self.wait_for_canvas(title))
+        self.assertFalse(b.evaluate("document.getElementById('close').disabled"))
+        self.assertFalse(b.evaluate("document.getElementById('start').hidden"))
+        self.click("start")
+        b.wait_for("document.getElementById('start').hidden && document.body.dataset.audio === 'unlocked'")
+        self.assertEqual(b.evaluate("document.activeElement.id"), "keys")
+        # A click elsewhere in the page, or on a button of it, leaves the keys with the game.
+        self.click("hint")
+        self.assertEqual(b.evaluate("document.activeElement.id"), "keys")
+        self.click("fullscreen")
+        b.wait_for("!!document.fullscreenElement")
+        self.assertEqual(b.evaluate("document.activeElement.id"), "keys")
+        # Fullscreen: the largest scale that fits, whole or not.
+        fitted = """(() => { const r = document.getElementById('screen').getBoundingClientRect();
+            const scale = Math.min(innerWidth / 640, innerHeight / 432);
+            return Math.abs(r.width - 640 * scale) < 1 && Math.abs(r.height - 432 * scale) < 1 &&
+              scale !== Math.floor(scale) ? [r.width, r.height] : null; })()"""
+        b.wait_for(fitted, timeout=5)
+        b.key("Enter", "Enter", 13, "\r", modifiers=1)
+        b.wait_for("!document.fullscreenElement")
+        # Focus taken away all the same: the page says so, a click on the game mends it.
+        b.evaluate("document.getElementById('again').hidden = false, document.getElementById('again').focus()")
+        b.wait_for("document.getElementById('hint').classList.contains('away')")
+        b.evaluate("document.getElementById('again').hidden = true")
+        self.click("screen")
+        self.assertEqual(b.evaluate("document.activeElement.id"), "keys")
+        self.assertFalse(b.evaluate("document.getElementById('hint').classList.contains('away')"))
+        self.assertEqual(b.evaluate("document.querySelector('#bar a').target"), "_blank")
+
+    def test_on_a_phone_it_fits_a_tap_steers_once_and_a_long_press_opens_the_menu(self):
+        _, directory = self.case(STEERING, None)
+        shots = self.run_linux(directory)[1]
+        left, right = (self.crop(shots[n], ARROW) for n in ("left.png", "right.png"))
+        self.assertNotEqual(left, right)
+        b = self.browser
+
+        def touch(x, y, held=0.0):
+            b.page("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+            time.sleep(held)
+            b.page("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+        try:
+            for width, height in ((390, 844), (844, 390)):
+                size = f"{width} x {height}"
+                b.page("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                             "deviceScaleFactor": 3, "mobile": True})
+                b.page("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+                self.start_page(click_start=False)
+                touch(*self.centre("start"))
+                b.wait_for("document.body.dataset.startedByPlayer")
+                # No soft keyboard at every tap: it has a button of its own.
+                self.assertEqual(b.evaluate("[document.getElementById('keys').inputMode, "
+                                            "document.getElementById('keyboard').hidden]"), ["none", False])
+                box = b.evaluate("""(() => { const r = document.getElementById('screen').getBoundingClientRect();
+                    const e = document.documentElement;
+                    return [r.left, r.top, r.right, r.bottom, innerWidth, innerHeight, e.scrollWidth, e.scrollHeight]; })()""")
+                self.assertGreaterEqual(min(box[0], box[1]), 0, size)
+                self.assertLessEqual(box[2], width, size)
+                self.assertLessEqual(box[3], height, size)
+                # Made smaller: as large as the room allows in one direction.
+                self.assertTrue(abs(box[2] - box[0] - width) < 1 or box[3] - box[1] > 0.5 * height, size)
+                self.assertLessEqual((box[6], box[7]), (width, height), f"{size}: the page scrolls")
+                x, y = self.centre("screen")
+                touch(x, y)  # the title's key: the play starts, steering left
+                self.assertTrue(self.wait_for_crop(left, ARROW), f"{size}: no play")
+                touch(x, y)
+                self.assertTrue(self.wait_for_crop(right, ARROW), f"{size}: a tap did not steer once")
+                # Two quick taps are two keys, not a zoom nor one key.
+                touch(x, y)
+                time.sleep(0.05)
+                touch(x, y)
+                time.sleep(0.5)
+                self.assertEqual(self.canvas_crop(ARROW), right, f"{size}: two quick taps")
+                # The soft keyboard's text is typed text.
+                b.page("Input.insertText", {"text": " "})
+                self.assertTrue(self.wait_for_crop(left, ARROW), f"{size}: typed text did not steer")
+                touch(x, y, held=0.8)
+                b.wait_for("!document.getElementById('menu').hidden")
+                self.assertEqual(self.canvas_crop(ARROW), left, f"{size}: the long press steered")
+                touch(x - 40, y - 40)  # outside the menu: closes it, and is no key
+                b.wait_for("document.getElementById('menu').hidden")
+                time.sleep(0.3)
+                self.assertEqual(self.canvas_crop(ARROW), left, f"{size}: the tap closing the menu steered")
+        finally:
+            b.page("Emulation.clearDeviceMetricsOverride")
+            b.page("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
     def test_the_title_in_the_canvas_is_the_linux_title_shot(self):
         title = self.linux_shot("at 500 shot title.png\nat 600 close\n", "title.png")
@@ -345,6 +490,8 @@ class WebTest(unittest.TestCase):
         prompt = self.linux_shot("at 500 key ctrl+c\nat 1000 shot prompt.png\nat 1500 close\n", "prompt.png")
         self.start_page()
         b = self.browser
+        b.evaluate("""(() => { const p = bompModule.page, set = p.setCaret;
+            p.setCaret = (...a) => { window.lastCaret = a; return set(...a); }; })()""")
         b.evaluate("navigator.clipboard.writeText('before')")
         b.wait_for("document.getElementById('screen') && true")
         time.sleep(0.5)
@@ -356,6 +503,20 @@ class WebTest(unittest.TestCase):
                                           "windowsVirtualKeyCode": 0x43, "modifiers": 2})
         self.assertIsNone(self.wait_for_canvas(prompt))
         self.assertEqual(b.evaluate("navigator.clipboard.readText()"), "before")
+        # The prompt's caret blinks over the picture, which stays as it is.
+        shown, x, y, w, h = b.evaluate("window.lastCaret")
+        self.assertTrue(shown)
+        caret = (x, y, x + w, y + h)
+        off = self.crop(prompt, caret)
+        on = [[255 - v for v in p] for p in off]
+        seen = set()
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline and len(seen) < 2:
+            now = self.canvas_crop(caret)
+            self.assertIn(now, (off, on))
+            seen.add(now == on)
+            time.sleep(0.05)
+        self.assertEqual(seen, {False, True}, "the caret does not blink")
         # A key at the prompt ends the run; the page says so.
         b.key("Enter", "Enter", 13, "\r")
         b.wait_for("document.body.dataset.ended")
@@ -438,6 +599,11 @@ class WebTest(unittest.TestCase):
         self.assertNotIn(self.canvas_sum(), before, "no results shown")
         written = b.wait_for(f"(() => {{ const t = {stat}; return t > {made} ? t : 0; }})()")
         table = b.evaluate("Array.from(bompModule.FS.readFile('score')).join(',')")
+        # A key there brings the title back: painted from the boxes that
+        # changed, it is the Linux build's title, pixel for pixel.
+        b.key(" ", "Space", 0x20, " ")
+        self.assertIsNone(self.wait_for_canvas(self.linux_shot("at 500 shot title.png\nat 600 close\n",
+                                                               "title.png")))
         # After a reload the stored table is there: the same file, not a new one.
         b.open(f"{self.origin}/index.html")
         b.wait_for("document.body.dataset.started")

@@ -407,7 +407,7 @@ void DesktopWindow::PresentPart(const Image& image, const ImagePart& part) {
     const QRect box =
         QRect(part.x, part.y, part.width, part.height) & QRect(0, 0, image.width, image.height);
     if (box.isEmpty()) return;
-    parts_.Add(box);
+    parts_.Add({box.x(), box.y(), box.width(), box.height()});
   }
   ScheduleRepaint();
 }
@@ -484,8 +484,8 @@ std::vector<QRect> DesktopWindow::TakeChangedBoxes() {
   const QPoint origin = Origin();
   std::vector<QRect> changed;
   if (!parts_.Empty()) {
-    for (const QRect& box : parts_.Take()) {
-      changed.emplace_back(origin + box.topLeft() * scale, box.size() * scale);
+    for (const ImagePart& box : parts_.Take()) {
+      changed.emplace_back(origin + QPoint(box.x, box.y) * scale, QSize(box.width, box.height) * scale);
     }
   }
   if (repaintAll_) {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/qt/changed_boxes.h"
+#include "platform/changed_boxes.h"
 #include "platform/qt/x11_presenter.h"
 
 namespace bomp::platform {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <deque>
 #include <string>
+#include <vector>
 
+#include "platform/changed_boxes.h"
 #include "platform/cp932.h"
 #include "platform/keys_names.h"
 #include "platform/storage.h"
@@ -25,8 +27,10 @@ EM_ASYNC_JS(void, page_yield, (), { await Module.page.sleepUntil(0); });
 EM_JS(void, page_create_window, (const char* title, int width, int height), {
   Module.page.createWindow(UTF8ToString(title), width, height);
 });
-EM_JS(void, page_present, (const void* pixels, int width, int height, int stride), {
-  Module.page.present(pixels, width, height, stride);
+// The picture: `pixels` holds width x height pixels in the canvas's byte
+// order; `boxes` (count of them, four ints each: x, y, width, height) changed.
+EM_JS(void, page_paint, (const void* pixels, int width, int height, const int* boxes, int count), {
+  Module.page.paint(pixels, width, height, HEAP32.slice(boxes >> 2, (boxes >> 2) + 4 * count));
 });
 EM_JS(void, page_set_caret, (int shown, int x, int y, int w, int h), {
   Module.page.setCaret(shown, x, y, w, h);
@@ -62,15 +66,34 @@ constexpr double kLongestBusyMs = 50;
 // How late a pause may end and still be made up by the pauses that follow.
 constexpr double kCatchUpMs = 250;
 
+// How many pixels more than its parts a box joined from changed boxes may
+// cover: one box more costs the page a call, a few thousand pixels about as much.
+constexpr long long kJoinSlack = 4096;
+
+// The rows compared at a time when the caller does not say what changed.
+constexpr int kBand = 8;
+
 class WebPlatform;
 
+// The window's picture goes to the page only where it changed, and only when
+// the program is about to await the page (HandPicture): the page paints at
+// its next animation frame from a copy in the canvas's byte order, which no
+// drawing touches until the next hand-over.
 class WebWindow : public Window {
  public:
   explicit WebWindow(WebPlatform* platform) : platform_(platform) {}
   ~WebWindow() override { Destroy(); }
   void Present(const Image& image) override {
-    if (platform_) page_present(image.pixels.data(), image.width, image.height, image.width);
+    Note(image);
+    compareAll_ = true;
   }
+  void PresentPart(const Image& image, const ImagePart& part) override {
+    if (!Note(image)) return;
+    const int x0 = std::max(part.x, 0), y0 = std::max(part.y, 0);
+    const int x1 = std::min(part.x + part.width, image.width), y1 = std::min(part.y + part.height, image.height);
+    if (x0 < x1 && y0 < y1) changed_.Add({x0, y0, x1 - x0, y1 - y0});
+  }
+  void HandPicture();
   bool PollEvent(Event& event) override;
   bool WaitEvent(Event& event) override;
   void SetScrollBars(const ScrollBars&) override {}  // the canvas is always the whole client area
@@ -80,8 +103,25 @@ class WebWindow : public Window {
   void Destroy() override;
 
  private:
+  // Notes the image presented; false when all of it is to be painted anew.
+  bool Note(const Image& image) {
+    if (image_ == &image && shown_.size() == image.pixels.size()) return true;
+    image_ = &image;
+    paintAll_ = true;
+    return false;
+  }
+  void CompareAll(const Image& image);
+
   WebPlatform* platform_;
+  const Image* image_ = nullptr;
+  std::vector<Pixel> shown_;  // what the page was last handed, in its byte order
+  ChangedBoxes changed_{kJoinSlack};
+  bool compareAll_ = false;
+  bool paintAll_ = false;
 };
+
+// A pixel in the canvas's byte order (R, G, B, A in memory).
+constexpr Pixel CanvasPixel(Pixel p) { return 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu); }
 
 class WebPlatform : public Platform {
  public:
@@ -170,10 +210,10 @@ class WebPlatform : public Platform {
   }
 
  private:
-  // The page paints from the presented image whenever the program awaits it:
-  // every await is preceded by this.
+  // The page paints while the program awaits it: every await is preceded
+  // by this.
   void SettleWindowImage() const {
-    if (window_) window_->SettleImage();
+    if (window_) window_->HandPicture();
   }
 
   // Before a wait (a pause, a wait for an event, a box) the stored files this
@@ -246,6 +286,51 @@ class WebPlatform : public Platform {
   double lastDeadline_ = 0;
   double lastLook_ = 0;
 };
+
+void WebWindow::HandPicture() {
+  if (!image_ || (!paintAll_ && !compareAll_ && changed_.Empty())) return;
+  SettleImage();  // read below
+  const Image& image = *image_;
+  if (shown_.size() != image.pixels.size()) shown_.assign(image.pixels.size(), 0);
+  if (paintAll_) {
+    changed_.Take();
+    changed_.Add({0, 0, image.width, image.height});
+  } else if (compareAll_) {
+    CompareAll(image);
+  }
+  paintAll_ = compareAll_ = false;
+  std::vector<int> boxes;
+  for (const ImagePart& box : changed_.Take()) {
+    for (int y = box.y; y < box.y + box.height; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * image.width;
+      std::transform(image.pixels.begin() + row + box.x, image.pixels.begin() + row + box.x + box.width,
+                     shown_.begin() + row + box.x, CanvasPixel);
+    }
+    boxes.insert(boxes.end(), {box.x, box.y, box.width, box.height});
+  }
+  if (boxes.empty()) return;
+  page_paint(shown_.data(), image.width, image.height, boxes.data(), static_cast<int>(boxes.size() / 4));
+}
+
+// The caller did not say what changed: each band of rows that differs from
+// what the page was handed, as wide as its changes.
+void WebWindow::CompareAll(const Image& image) {
+  for (int y0 = 0; y0 < image.height; y0 += kBand) {
+    const int y1 = std::min(y0 + kBand, image.height);
+    int left = image.width, right = -1;
+    for (int y = y0; y < y1; ++y) {
+      const Pixel* now = image.row(y);
+      const Pixel* was = shown_.data() + static_cast<std::size_t>(y) * image.width;
+      int l = 0, r = image.width - 1;
+      while (l <= r && CanvasPixel(now[l]) == was[l]) ++l;
+      if (l > r) continue;
+      while (CanvasPixel(now[r]) == was[r]) --r;
+      left = std::min(left, l);
+      right = std::max(right, r);
+    }
+    if (right >= 0) changed_.Add({left, y0, right - left + 1, y1 - y0});
+  }
+}
 
 bool WebWindow::PollEvent(Event& event) { return platform_ && platform_->NextEvent(event, false); }
 bool WebWindow::WaitEvent(Event& event) { return platform_ && platform_->NextEvent(event, true); }

@@ -41,83 +41,22 @@
     FS.writeFile('/etc/xdg/bomp/runtime.ini', '[Environment]\nErrorTextDirectory=/usr/lib/bomp\n');
   }
 
-  // ---- The window: canvas, caret, scaling ----------------------------------
-  const view = {
-    image: null, dirty: false, caret: null, caretOn: true, shown: false,
-    context: canvas.getContext('2d'), pixels: null,
-  };
-
-  function scale() {
-    const full = document.fullscreenElement != null;
-    const width = full ? screen.width : window.innerWidth;
-    const height = full ? screen.height : window.innerHeight - 40;
-    const factor = Math.max(1, Math.floor(Math.min(width / canvas.width, height / canvas.height)));
-    canvas.style.width = canvas.width * factor + 'px';
-    canvas.style.height = canvas.height * factor + 'px';
-    return factor;
+  // ---- The window: canvas, caret, scaling (view.js) -------------------------
+  // The room the page leaves the canvas: the viewport less the lines below it.
+  function room() {
+    let below = 0;
+    for (const id of ['bar', 'storage-note', 'hint']) below += $(id).getBoundingClientRect().height;
+    return { width: document.documentElement.clientWidth, height: window.innerHeight - below };
   }
-
-  function paint() {
-    requestAnimationFrame(paint);
-    if (view.dirty && view.image) draw();
-  }
-
-  // Paints the presented image: only the rows that changed since the last
-  // paint are converted and put into the canvas (the play changes a few rows
-  // a tick), and the rows under the caret, which is drawn over them.
-  function draw() {
-    view.dirty = false;
-    const { heap, ptr, width, height } = view.image;
-    const w = Math.min(width, canvas.width), h = Math.min(height, canvas.height);
-    if (!view.pixels || view.pixels.width !== canvas.width || view.pixels.height !== canvas.height) {
-      view.pixels = view.context.createImageData(canvas.width, canvas.height);
-      new Uint32Array(view.pixels.data.buffer).fill(0xFF000000);
-      view.shownRows = new Uint32Array(canvas.width * canvas.height);
-      view.allRows = true;
-    }
-    const source = new Uint32Array(heap().buffer, ptr, width * height);
-    const target = new Uint32Array(view.pixels.data.buffer);
-    const shown = view.shownRows;
-    let top = view.allRows ? 0 : canvas.height, bottom = view.allRows ? canvas.height - 1 : -1;
-    view.allRows = false;
-    for (let y = 0; y < h; ++y) {
-      const s0 = y * width, t0 = y * canvas.width;
-      let x = 0;
-      while (x < w && source[s0 + x] === shown[t0 + x]) ++x;
-      if (x === w) continue;
-      for (; x < w; ++x) {
-        const p = source[s0 + x];
-        shown[t0 + x] = p;
-        target[t0 + x] = 0xFF000000 | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-      }
-      if (y < top) top = y;
-      if (y > bottom) bottom = y;
-    }
-    const c = view.caret && view.caretOn ? view.caret : null;
-    for (const r of [view.caretShown, c]) {
-      if (r) {
-        top = Math.max(0, Math.min(top, r.y));
-        bottom = Math.min(canvas.height - 1, Math.max(bottom, r.y + r.h - 1));
-      }
-    }
-    if (bottom >= top) view.context.putImageData(view.pixels, 0, 0, 0, top, canvas.width, bottom - top + 1);
-    view.caretShown = c;
-    if (c) {
-      view.context.globalCompositeOperation = 'difference';
-      view.context.fillStyle = '#fff';
-      view.context.fillRect(c.x, c.y, c.w, c.h);
-      view.context.globalCompositeOperation = 'source-over';
-    }
-    // When the first picture was shown, from the page's start (for measurements).
-    if (!document.body.dataset.firstFrameMs) document.body.dataset.firstFrameMs = performance.now().toFixed(1);
-  }
+  const view = BompView(canvas, () => module.HEAPU8, room);
+  let shown = false;  // whether the game's window is there
 
   // ---- Events ---------------------------------------------------------------
   const queue = [];
   let waiter = null;
 
   function push(kind, code = 0, x = 0, y = 0, modifiers = 0, text = '') {
-    if (headless || !view.shown) return;
+    if (headless || !shown) return;
     queue.push({ kind, code, x, y, modifiers, text });
     if (waiter) {
       const wake = waiter;
@@ -161,14 +100,14 @@
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else {
-      $('stage').requestFullscreen().catch(() => {});
+      $('stage').requestFullscreen().catch((e) => log('fullscreen: ' + e));
     }
   }
 
   let composing = false;
 
   function onKeyDown(e) {
-    if ($('box').open || !view.shown) return;
+    if ($('box').open || !shown) return;
     if (!$('menu').hidden) {
       menuKey(e);
       return;
@@ -186,7 +125,7 @@
   }
 
   function onKeyUp(e) {
-    if ($('box').open || !view.shown || composing || browserKey(e)) return;
+    if ($('box').open || !shown || composing || browserKey(e)) return;
     e.preventDefault();
     const key = virtualKey(e) || (e.key.length === 1 ? keyOfCharacter(e.key) : 0);
     if (key) push(EV.keyUp, key);
@@ -256,16 +195,39 @@
     });
   }
 
+  // The beep's audio. The browser lets sound out only after the player did
+  // something in the page: the start unlocks it, in its click. Between beeps
+  // it is suspended, for a running context costs the browser a few per cent
+  // of a core even in silence.
   let audio = null;
+  let beeping = 0;
+
+  function unlockAudio() {
+    try {
+      audio = audio || new AudioContext();
+      audio.resume().then(() => {
+        document.body.dataset.audio = 'unlocked';
+        if (!beeping) return audio.suspend();
+      }).catch((e) => log('audio: ' + e));
+    } catch (e) {
+      log('audio: ' + e);
+    }
+  }
+
   function beep() {
     try {
       audio = audio || new AudioContext();
+      audio.resume().catch(() => {});
       const oscillator = audio.createOscillator();
       const gain = audio.createGain();
       oscillator.type = 'square';
       oscillator.frequency.value = 880;
       gain.gain.value = 0.1;
       oscillator.connect(gain).connect(audio.destination);
+      ++beeping;
+      oscillator.onended = () => {
+        if (--beeping === 0) audio.suspend().catch(() => {});
+      };
       oscillator.start();
       oscillator.stop(audio.currentTime + 0.15);
     } catch (e) {
@@ -328,6 +290,87 @@
     };
   })();
 
+  // ---- The start, the keys, fullscreen and touch --------------------------------
+  // The page starts with an overlay over the game: a click, a tap or a key on
+  // it gives the game the keyboard and lets the beep be heard. From then on
+  // the keys stay with the game: a press elsewhere in the page does not take
+  // the focus, and when something else has it all the same, the hint says
+  // that a click on the game brings the keys back.
+  let startedByPlayer = false;
+
+  function startByPlayer() {
+    if (startedByPlayer) return;
+    startedByPlayer = true;
+    $('start').hidden = true;
+    unlockAudio();
+    keys.focus();
+    document.body.dataset.startedByPlayer = '1';
+  }
+
+  function showKeysAway(away) {
+    $('hint').classList.toggle('away', away);
+  }
+
+  function setUpStart() {
+    const start = $('start');
+    start.addEventListener('click', startByPlayer);
+    start.addEventListener('keydown', (e) => {
+      if (browserKey(e)) return;
+      e.preventDefault();
+      startByPlayer();
+    });
+    start.focus();
+    // Presses outside the controls of the page leave the focus where it is.
+    document.addEventListener('mousedown', (e) => {
+      if (startedByPlayer && !e.target.closest('button, a, dialog, #menu, input, select')) e.preventDefault();
+    });
+    keys.addEventListener('focus', () => showKeysAway(false));
+    keys.addEventListener('blur', () => {
+      // A box or the menu takes the keys for a while, and gives them back.
+      setTimeout(() => showKeysAway(startedByPlayer && shown && document.activeElement !== keys &&
+                                    !$('box').open && $('menu').hidden), 0);
+    });
+    // The page's buttons give the keys back to the game once pressed.
+    for (const id of ['close', 'fullscreen', 'keyboard']) {
+      $(id).addEventListener('click', () => { if (startedByPlayer) keys.focus(); });
+    }
+    $('fullscreen').addEventListener('click', toggleFullscreen);
+  }
+
+  // A tap on the game is the space bar; a long press opens the copy menu, as
+  // the right button does. Once a touch is seen, the soft keyboard comes only
+  // with its button: a tap does not bring it up.
+  function setUpTouch() {
+    document.addEventListener('pointerdown', (e) => {
+      if (e.pointerType !== 'touch') return;
+      keys.inputMode = 'none';
+      $('keyboard').hidden = false;
+    }, true);
+    const touch = BompTouch(canvas, {
+      tap() {
+        if (!$('menu').hidden) {
+          choose(null);
+        } else if (shown && !$('box').open) {
+          push(EV.keyDown, namedKeys[' '], 0, 0, 0, ' ');
+          push(EV.keyUp, namedKeys[' ']);
+        }
+      },
+      longPress(x, y) {
+        if (shown) openMenu(x, y);
+      },
+    });
+    canvas.addEventListener('contextmenu', (e) => {
+      if (!touch.active()) return;
+      e.preventDefault();
+      e.stopImmediatePropagation();
+    }, true);
+    $('keyboard').addEventListener('click', () => {
+      keys.inputMode = 'text';
+      keys.blur();
+      keys.focus();
+    });
+  }
+
   // ---- The backend's side -----------------------------------------------------
   const page = {
     takeEvent(record, text, size) {
@@ -356,28 +399,19 @@
     // The tab keeps the page's own title; the window's is the canvas's.
     createWindow(title, width, height) {
       canvas.dataset.title = title;
-      canvas.width = width;
-      canvas.height = height;
+      view.open(width, height);
       canvas.classList.remove('ended');
-      scale();
-      view.shown = true;
-      keys.focus();
+      shown = true;
+      $('close').disabled = false;
+      if (startedByPlayer) keys.focus();
     },
-    present(ptr, width, height) {
-      view.image = { heap: () => module.HEAPU8, ptr, width, height };
-      view.dirty = true;
-    },
-    setCaret(shown, x, y, w, h) {
-      view.caret = shown ? { x, y, w, h } : null;
-      view.dirty = true;
-    },
+    paint: view.paint,
+    setCaret: view.setCaret,
     destroyWindow() {
-      view.shown = false;
+      shown = false;
       queue.length = 0;
-      // The last picture stays, dimmed; the memory behind it may go.
-      if (view.image) draw();
-      view.image = null;
-      view.caret = null;
+      // The last picture stays, dimmed.
+      view.close();
       canvas.classList.add('ended');
     },
     messageBox, beep, clipboardText, clipboardPng, storage: bompStorage,
@@ -388,7 +422,7 @@
   // ---- Start-up ---------------------------------------------------------------
   function ended(code) {
     bompStorage.releaseAll();  // a run may end between a read and its write
-    view.shown = false;
+    shown = false;
     status.textContent = 'ゲームは終了しました (' + code + ')';
     $('again').hidden = false;
     $('close').disabled = true;
@@ -410,8 +444,6 @@
     FS.mkdirTree(workDir);
     FS.chdir(workDir);
     status.textContent = '';
-    requestAnimationFrame(paint);
-    setInterval(() => { view.caretOn = !view.caretOn; if (view.caret) view.dirty = true; }, 530);
     document.body.dataset.started = '1';
     module.callMain([]);
   }
@@ -531,10 +563,18 @@
       if (e.data) push(EV.text, 0, 0, 0, 0, e.data);
       keys.value = '';
     });
-    keys.addEventListener('input', () => { if (!composing) keys.value = ''; });
+    // Text that comes without a key press the page handled: the soft
+    // keyboard's, or a tool's.
+    keys.addEventListener('input', (e) => {
+      if (composing || e.isComposing) return;
+      keys.value = '';
+      if (e.inputType === 'insertText' && e.data) push(EV.text, 0, 0, 0, 0, e.data);
+      else if (e.inputType === 'insertLineBreak') push(EV.keyDown, namedKeys.Enter);
+      else if (e.inputType === 'deleteContentBackward') push(EV.keyDown, namedKeys.Backspace);
+    });
     keys.addEventListener('focus', () => push(EV.focusIn));
     keys.addEventListener('blur', () => push(EV.focusOut));
-    document.addEventListener('copy', (e) => { if (view.shown) e.preventDefault(); });
+    document.addEventListener('copy', (e) => { if (shown) e.preventDefault(); });
     canvas.addEventListener('mousedown', (e) => {
       e.preventDefault();
       keys.focus();
@@ -547,7 +587,7 @@
     });
     canvas.addEventListener('contextmenu', (e) => {
       e.preventDefault();
-      if (view.shown) openMenu(e.clientX, e.clientY);
+      if (shown) openMenu(e.clientX, e.clientY);
     });
     for (const item of document.querySelectorAll('#menu .item')) {
       item.addEventListener('click', () => choose(item));
@@ -557,10 +597,13 @@
     });
     $('close').addEventListener('click', () => push(EV.close));
     $('again').addEventListener('click', () => location.reload());
-    window.addEventListener('resize', scale);
-    document.addEventListener('fullscreenchange', scale);
+    window.addEventListener('resize', view.fit);
+    document.addEventListener('fullscreenchange', view.fit);
+    setUpStart();
+    setUpTouch();
     startInteractive().catch((e) => { status.textContent = String(e); log(String(e)); });
   } else {
+    $('start').hidden = true;
     startHeadless().catch(async (e) => {
       log(String(e));
       await bompLoad.files.catch(() => {});  // the loader shows its progress until then
