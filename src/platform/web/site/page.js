@@ -314,10 +314,11 @@
   function setUpStart() {
     const start = $('start');
     start.addEventListener('click', startByPlayer);
+    // A key on it starts too, and is the game's first key.
     start.addEventListener('keydown', (e) => {
       if (browserKey(e)) return;
-      e.preventDefault();
       startByPlayer();
+      onKeyDown(e);
     });
     start.focus();
     // Presses outside the controls of the page leave the focus where it is.
@@ -598,6 +599,9 @@
     $('close').addEventListener('click', () => push(EV.close));
     $('again').addEventListener('click', () => location.reload());
     window.addEventListener('resize', view.fit);
+    // The lines under the game change height too (a note shown, a line wrapped).
+    const below = new ResizeObserver(() => view.fit());
+    for (const id of ['bar', 'storage-note', 'hint']) below.observe($(id));
     document.addEventListener('fullscreenchange', view.fit);
     setUpStart();
     setUpTouch();
