@@ -21,6 +21,7 @@ const bompLoad = (() => {
     const status = document.getElementById('status');
     if (!bar || !status) return;
     bar.hidden = done;
+    status.classList.toggle('loading', !done);
     if (done) return;
     if (total) {
       bar.max = total;
