@@ -125,7 +125,10 @@ int Run(int argc, char** argv) {
   return code;
 #elif defined(_WIN32)
   Win32Options desktop;
-  desktop.zoom = options.zoom;
+  desktop.zoom = options.zoomGiven ? options.zoom : 0;
+  desktop.onShot = [&recorder](const std::string& file) {
+    if (recorder) recorder->NoteShot(file);
+  };
   std::unique_ptr<Platform> platform = MakeWin32Platform(desktop);
   SetHost(platform.get());
   int code = RunGame(*platform, argv[0], options.recordPath, recorder);

@@ -39,7 +39,8 @@ std::string HelpText() {
   text +=
       "\n"
       "Options:\n"
-      "  --zoom N         show the screen N times larger (1 to 4; default 1)\n"
+      "  --zoom N         show the screen N times larger (1 to 4; default 1, on\n"
+      "                   Windows the monitor's scale: 2 at 192 DPI)\n"
       "  --record FILE    write the session's input to FILE as an input script;\n"
       "                   bomp --headless --input FILE replays it\n"
       "  --headless       run without a window, on a virtual clock\n"
@@ -102,7 +103,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
         return false;
       }
       options.zoom = zoom;
-      zoomGiven = true;
+      options.zoomGiven = zoomGiven = true;
     } else if (arg.substr(0, 1) == "-") {
       error = "unknown option '" + std::string(argv[i]) + "'";
       return false;

@@ -19,6 +19,7 @@ struct CommandLine {
   std::string inputPath;   // --input: the input script of a headless run
   std::string recordPath;  // --record: where the session's input is written
   int zoom = 1;            // --zoom: image pixels shown zoom x zoom device pixels
+  bool zoomGiven = false;  // whether --zoom was given
   bool help = false;       // --help: print the usage and stop
   bool version = false;    // --version: print the version and stop
 };

@@ -2,7 +2,8 @@
 # window manager, bomp started in it, keys typed into its window, and checks.
 #
 #   need TOOL...                 skip the test (exit 77) when a tool is missing
-#   start_x                      Xvfb on a display of its own, with openbox
+#   start_x [bare]               Xvfb on a display of its own, with openbox (bare:
+#                                without; xvfb_screen, if set, is its size WxHxD)
 #   start_bomp DIR ARGS...       bomp in DIR (BOMP_TIMING=1, its log DIR/bomp.log);
 #                                sets bomp_pid and window
 #   type_keys KEY...             xdotool key names, typed into the focused window
@@ -50,7 +51,7 @@ start_x() {
   need Xvfb openbox xdotool xprop
   # Xvfb picks a free display itself and tells its number: two sessions
   # started at once never share one.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   display=
   for _ in $(seq 100); do
@@ -62,6 +63,7 @@ start_x() {
   export DISPLAY=:$display
   for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
   xprop -root >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  [ "${1:-}" = bare ] && return 0
   openbox >"$work/openbox.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do

@@ -2,16 +2,14 @@
 # bomp.exe in a real window under Wine and Xvfb: the client area is
 # 640 x 432 and titled "bomp", keys typed with xdotool start and end a whole
 # play whose result reaches the score file within 1.01 x 29.99 s, Ctrl+C
-# stops at its prompt, the system menu's text copy reaches the X clipboard
-# with that prompt, and a close ends the process with exit code 0 within
-# a second.
-# Usage: real_window.sh WINE-RUN WINEPREFIX BOMP.EXE TESTS-DIR POST-MESSAGE.EXE
+# stops at its prompt, and a close ends the process with exit code 0 within
+# a second. (The menus and the other keys: virtual_desktop.sh.)
+# Usage: real_window.sh WINE-RUN WINEPREFIX BOMP.EXE TESTS-DIR
 wine_run=$(realpath "$1")
 prefix=$(realpath "$2")
-post_message=$(realpath "$5")
 set -- "$3" "$4"
 source "$(dirname "$0")/../desktop/xsession.bash"
-need wine xwininfo xclip
+need wine xwininfo
 start_x
 # A Wine server left running in the prefix by an earlier test keeps the
 # display it started with (none, for the headless runs): end it, so that the
@@ -71,17 +69,6 @@ sleep 2
 type_keys ctrl+c
 sleep 1
 kill -0 "$bomp_pid" 2>/dev/null || fail "Ctrl+C ended the run without the prompt"
-# The system menu's text copy (WM_SYSCOMMAND 103), read back from the X clipboard.
-"$wine_run" --prefix "$prefix" "$post_message" BOMPMainWindow 0x112 103 ||
-  fail "no window of the class BOMPMainWindow"
-copied=
-for _ in $(seq 50); do
-  copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) && [ -n "$copied" ] && break
-  sleep 0.1
-done
-grep -q "中断しました" <<<"$copied" || fail "no interrupted prompt in the copy: $copied"
-grep -q "任意のキーを押してください" <<<"$copied" || fail "no key prompt in the copy: $copied"
-echo "system menu copy: $(tr -s '\r\n' ' ' <<<"$copied")"
 type_keys x
 wait_exit 5 || fail "Ctrl+C: bomp.exe still runs 5 s after the key"
 [ "$exit_code" = 0 ] || fail "Ctrl+C: exit code $exit_code"

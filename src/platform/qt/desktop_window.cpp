@@ -15,9 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "platform/files.h"
+#include "platform/shots.h"
 #include "platform/program_icon.h"
 #include "platform/qt/desktop_timing.h"
 #include "platform/qt/key_translation.h"
@@ -64,11 +64,6 @@ QIcon ProgramQIcon() {
   QIcon icon;
   for (int size : {16, 32}) icon.addPixmap(QPixmap::fromImage(ToQImage(ProgramIcon(size))));
   return icon;
-}
-
-bool FileExists(const std::string& name) {
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -754,24 +749,9 @@ std::string DesktopWindow::SaveShot() {
   for (int y = 0; y < shot.height; ++y) {
     std::memcpy(shot.row(y), picture.constScanLine(y), static_cast<std::size_t>(shot.width) * 4);
   }
-  // The next number after the last one used that names no file yet.
-  for (int n = lastShotNumber_ + 1; n <= 9999; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "bomp-%04d.png", n);
-    if (FileExists(name)) continue;
-    lastShotNumber_ = n;
-    if (!SavePng(shot, name)) {
-      std::fprintf(stderr, "bomp: %s: the shot cannot be written\n", name);
-      return {};
-    }
-    std::string where;
-    if (FullPath(name, where) != system_code::kNone) where = name;
-    std::fprintf(stderr, "bomp: shot saved: %s\n", where.c_str());
-    if (options_.onShot) options_.onShot(name);
-    return name;
-  }
-  std::fputs("bomp: no free name bomp-0001.png .. bomp-9999.png for the shot\n", stderr);
-  return {};
+  std::string name = SaveNumberedShot(shot, lastShotNumber_);
+  if (!name.empty() && options_.onShot) options_.onShot(name);
+  return name;
 }
 
 void DesktopWindow::ToggleFullScreen() {

@@ -1,17 +1,21 @@
-// The Win32 backend: the game's window as an overlapped window of its own
-// class, with the system menu's copy pop-up, GDI painting of the presented
-// image, keys from a Unicode window (the IME's text included) converted to
-// Shift_JIS, the clipboard, message boxes, the beep and the clocks.
+// The Win32 backend: the game's window (win32_window.h), the clipboard,
+// message boxes, the beep and the clocks.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/platform.h"
 
 namespace bomp::platform {
 
 struct Win32Options {
-  int zoom = 1;  // each image pixel shown as zoom x zoom device pixels (1 to 4)
+  // Each image pixel shown as zoom x zoom device pixels (1 to 4); 0: as
+  // many as the monitor's DPI asks for.
+  int zoom = 0;
+  // Told the file name of every shot F12 saved.
+  std::function<void(const std::string&)> onShot;
 };
 
 std::unique_ptr<Platform> MakeWin32Platform(Win32Options options = {});
