@@ -27,7 +27,9 @@ class SleepingPlatform : public platform::Platform {
   void Beep() override {}
   platform::LocalTime Now() override { return platform::LocalNow(); }
   std::int64_t MonotonicMs() override { return platform::MonotonicNowMs(); }
-  void Sleep(std::uint32_t ms) override { platform::SleepMonotonic(ms); }
+  void Sleep(std::uint32_t ms) override {
+    platform::SleepUntilNs(platform::MonotonicNowNs() + static_cast<std::int64_t>(ms) * 1000000);
+  }
 };
 
 void BM_PlayOfPauses(benchmark::State& state) {

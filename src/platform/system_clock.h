@@ -1,5 +1,6 @@
-// The machine's clocks, for the desktop backend: local time, a monotonic
-// millisecond count, and a sleep that keeps to an absolute deadline.
+// The machine's clocks, for the window backends: local time, a monotonic
+// count, a sleep that keeps to an absolute deadline, and the figures of
+// bomp's own timing notes (timing_notes.h).
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,15 @@ LocalTime LocalNow();
 // Milliseconds on CLOCK_MONOTONIC.
 std::int64_t MonotonicNowMs();
 
-// Sleeps `ms` milliseconds on CLOCK_MONOTONIC, to an absolute deadline (a
-// signal does not lengthen it). The first call sets the thread's timer slack
-// to 1 ns so that the wake-up is not delayed by the default 50 us slack.
-void SleepMonotonic(std::uint32_t ms);
+// Nanoseconds on the same clock, and a sleep to an absolute deadline on it
+// that neither ends early nor wakes late by the system's timer slack.
+std::int64_t MonotonicNowNs();
+void SleepUntilNs(std::int64_t deadlineNs);
+
+// For measurements: milliseconds since 1970 (UTC), the CPU time the process
+// has used, and the milliseconds since it started (-1 when unknown).
+std::int64_t EpochNowMs();
+std::int64_t ProcessCpuMs();
+std::int64_t SinceProcessStartMs();
 
 }  // namespace bomp::platform

@@ -4,8 +4,9 @@
 #   need TOOL...                 skip the test (exit 77) when a tool is missing
 #   start_x [bare]               Xvfb on a display of its own, with openbox (bare:
 #                                without; xvfb_screen, if set, is its size WxHxD)
-#   start_bomp DIR ARGS...       bomp in DIR (BOMP_TIMING=1, its log DIR/bomp.log);
-#                                sets bomp_pid and window
+#   start_bomp DIR ARGS...       bomp in DIR (BOMP_TIMING=1, its log DIR/bomp.log; a
+#                                bomp.exe under Wine in wine_prefix); sets bomp_pid
+#                                and window
 #   type_keys KEY...             xdotool key names, typed into the focused window
 #   wait_log DIR PATTERN SECS    until bomp.log in DIR matches PATTERN
 #   wait_exit SECS               until bomp has ended; sets exit_code and exit_ms
@@ -76,11 +77,18 @@ start_bomp() {
   local dir=$1
   shift
   mkdir -p "$dir"
-  (cd "$dir" && exec env BOMP_TIMING=1 XDG_CONFIG_HOME="$dir/config" "$bomp" "$@" >"$dir/bomp.log" 2>&1) &
+  local command=("$bomp") tries=100
+  # A Windows build runs under Wine, in the prefix wine_prefix (set by the
+  # caller), and may take longer to show its window.
+  if [[ $bomp == *.exe ]]; then
+    command=("$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-run.sh" --prefix "$wine_prefix" "$bomp")
+    tries=1200
+  fi
+  (cd "$dir" && exec env BOMP_TIMING=1 XDG_CONFIG_HOME="$dir/config" "${command[@]}" "$@" >"$dir/bomp.log" 2>&1) &
   bomp_pid=$!
   pids+=($bomp_pid)
   window=
-  for _ in $(seq 100); do
+  for _ in $(seq "$tries"); do
     window=$(xdotool search --onlyvisible --pid "$bomp_pid" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.05

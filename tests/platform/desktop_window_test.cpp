@@ -25,7 +25,7 @@
 #include "platform/qt/desktop_platform.h"
 #include "platform/keys_names.h"
 #include "platform/qt/key_translation.h"
-#include "platform/qt/paced_sleep.h"
+#include "platform/paced_sleep.h"
 
 namespace bomp::platform {
 namespace {

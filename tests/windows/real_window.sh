@@ -1,7 +1,8 @@
 #!/bin/bash
 # bomp.exe in a real window under Wine and Xvfb: the client area is
 # 640 x 432 and titled "bomp", keys typed with xdotool start and end a whole
-# play whose result reaches the score file within 1.01 x 29.99 s, Ctrl+C
+# play whose result reaches the score file within 1.01 x 29.99 s, the
+# window at the play's end showing what an F12 shot then holds, Ctrl+C
 # stops at its prompt, and a close ends the process with exit code 0 within
 # a second. (The menus and the other keys: virtual_desktop.sh.)
 # Usage: real_window.sh WINE-RUN WINEPREFIX BOMP.EXE TESTS-DIR
@@ -9,7 +10,7 @@ wine_run=$(realpath "$1")
 prefix=$(realpath "$2")
 set -- "$3" "$4"
 source "$(dirname "$0")/../desktop/xsession.bash"
-need wine xwininfo
+need wine xwininfo import compare
 start_x
 # A Wine server left running in the prefix by an earlier test keeps the
 # display it started with (none, for the headless runs): end it, so that the
@@ -83,6 +84,17 @@ elapsed_ms() { echo $((($(date +%s%N) - start_ns) / 1000000)); }
 # The results screen takes Return once the play is over; the table is
 # written then. Return is pressed every half second from 30 s on.
 while [ "$(elapsed_ms)" -lt 30000 ]; do sleep 0.2; done
+# "そこまで！" waits for a key: two shots alike. The window then shows what
+# the shot holds, though it was painted part by part as the play went on.
+last=
+for _ in $(seq 20); do
+  take_shot "$work/play"
+  [ -n "$last" ] && same_pictures "$last" "$shot" && break
+  last=$shot
+done
+import -window "$window" "$work/shown.png"
+same_pictures "$work/shown.png" "$shot" || fail "at the end of the play the window does not show the picture it was given"
+echo "the end of the play: the window shows the picture the shot holds"
 changed_ms=
 while [ "$(elapsed_ms)" -lt 90000 ]; do
   type_keys Return

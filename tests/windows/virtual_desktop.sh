@@ -6,6 +6,7 @@
 #     session has it), and F10 then Space starts a play;
 #   - F12 saves bomp-0001.png in the working directory, the title as the
 #     Linux build shows it;
+#   - the window shows what the shot holds;
 #   - the system menu's copies, chosen with Alt+Space, Y, T and Alt+Space,
 #     Y, M, reach the X clipboard: the text of the Ctrl+C prompt, and an
 #     image with the pixels of an F12 shot;
@@ -122,6 +123,11 @@ echo "F10 reached the game; then Space a play; Alt+Space, Y, T: $(tr -s '\r\n' '
 
 shoot "$dir"
 prompt=$shot
+# What the window shows, painted part by part as the play and the prompt
+# were drawn, is the picture.
+read -r left top _ < <(run_probe place)
+import -window "$screen_window" -crop "640x432+$left+$top" +repage "$work/shown.png"
+same_pictures "$work/shown.png" "$prompt" || fail "the window does not show the picture it was given"
 press alt+space y m
 clipboard -t TARGETS | grep -qx image/bmp || fail "the menu's image copy offers no image: $(clipboard -t TARGETS | tr '\n' ' ')"
 clipboard -t image/bmp >"$work/copy.bmp"

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/qt/desktop_timing.h"
-#include "platform/qt/paced_sleep.h"
+#include "platform/paced_sleep.h"
 #include "platform/qt/desktop_window.h"
 #include "platform/qt/lost_display.h"
 #include "platform/system_clock.h"
+#include "platform/timing_notes.h"
 
 namespace bomp::platform {
 namespace {

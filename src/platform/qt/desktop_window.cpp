@@ -17,11 +17,11 @@
 #include <cstring>
 
 #include "platform/files.h"
-#include "platform/shots.h"
 #include "platform/program_icon.h"
-#include "platform/qt/desktop_timing.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/lost_display.h"
+#include "platform/shots.h"
+#include "platform/timing_notes.h"
 
 namespace bomp::platform {
 namespace {

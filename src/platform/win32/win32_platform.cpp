@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/paced_sleep.h"
 #include "platform/system_clock.h"
+#include "platform/timing_notes.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/wide.h"
@@ -40,7 +42,8 @@ class Win32Platform final : public Platform {
 
   std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override {
     if (!RegisterClass()) return nullptr;
-    auto window = std::make_unique<win32::Win32Window>(setup, options_.zoom, options_.onShot);
+    auto window = std::make_unique<win32::Win32Window>(
+        setup, win32::Win32WindowOptions{options_.zoom, options_.onShot, [this] { pauses_.PayOwed(); }});
     if (!window->Create()) return nullptr;
     main_ = window.get();
     return window;
@@ -93,23 +96,23 @@ class Win32Platform final : public Platform {
                  : icon == BoxIcon::Warning ? MB_ICONWARNING
                                             : MB_ICONINFORMATION;
     if (buttons == BoxButtons::OkHelp) style |= MB_HELP;
+    pauses_.PayOwed();
     MessageBoxW(Owner(), win32::Widen(text).c_str(), win32::Widen(title).c_str(), MB_OK | style);
   }
 
   void Beep() override { MessageBeep(MB_OK); }
-  LocalTime Now() override { return LocalNow(); }
-  std::int64_t MonotonicMs() override { return MonotonicNowMs(); }
-
-  // A run of pauses keeps its pace: a pause asked within one pause of the
-  // last deadline ends one pause after that deadline.
+  // Telling the time ends a pause owed first (see paced_sleep.h).
+  LocalTime Now() override {
+    pauses_.PayOwed();
+    return LocalNow();
+  }
+  std::int64_t MonotonicMs() override {
+    pauses_.PayOwed();
+    return MonotonicNowMs();
+  }
   void Sleep(std::uint32_t ms) override {
-    const std::int64_t now = MonotonicNowMs();
-    std::int64_t deadline = now + ms;
-    if (lastDeadline_ != 0 && now - lastDeadline_ < static_cast<std::int64_t>(ms)) {
-      deadline = std::min(deadline, lastDeadline_ + ms);
-    }
-    if (deadline > now) SleepMonotonic(static_cast<std::uint32_t>(deadline - now));
-    lastDeadline_ = deadline;
+    NotePause();
+    pauses_.Sleep(ms);
   }
 
  private:
@@ -119,7 +122,9 @@ class Win32Platform final : public Platform {
     static const bool kRegistered = [] {
       WNDCLASSEXW c{};
       c.cbSize = sizeof c;
-      c.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+      // A device context of its own: the painting of each frame then sets
+      // up no context afresh.
+      c.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
       c.lpfnWndProc = win32::Win32Window::Procedure;
       c.hInstance = GetModuleHandleW(nullptr);
       c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -137,7 +142,7 @@ class Win32Platform final : public Platform {
 
   Win32Options options_;
   win32::Win32Window* main_ = nullptr;
-  std::int64_t lastDeadline_ = 0;
+  PacedSleep pauses_;
 };
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/shots.h"
 #include "platform/system_clock.h"
+#include "platform/timing_notes.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/wide.h"
 
@@ -23,8 +25,12 @@ constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED (Windows 8.1 on)
 // The system menu's additions: a separator and the copy pop-up.
 constexpr UINT kMenuSeparator = 100;
 constexpr UINT kMenuCopy = 102;
-// The repaints that follow the presented pictures come at most this often.
-constexpr std::int64_t kPaintIntervalMs = 15;
+// The window's pace: it is painted and its messages are read at most this
+// often while the script runs.
+constexpr std::int64_t kFrameMs = 16;
+// Pixels more that are painted rather than a box more (each box is a call
+// into the system).
+constexpr long long kPartSlack = 4096;
 
 // The copy items, "テキスト(&T)" and "テキスト/グラフィック(&M)".
 HMENU MakeCopyMenu() {
@@ -59,8 +65,8 @@ bool AltHeld(LPARAM lParam) { return (lParam & (1 << 29)) != 0; }
 
 }  // namespace
 
-Win32Window::Win32Window(const WindowSetup& setup, int zoom, std::function<void(const std::string&)> onShot)
-    : setup_(setup), askedZoom_(std::clamp(zoom, 0, 4)), onShot_(std::move(onShot)) {}
+Win32Window::Win32Window(const WindowSetup& setup, Win32WindowOptions options)
+    : setup_(setup), options_(std::move(options)), askedZoom_(std::clamp(options_.zoom, 0, 4)), parts_(kPartSlack) {}
 
 Win32Window::~Win32Window() { Destroy(); }
 
@@ -84,23 +90,30 @@ bool Win32Window::Create() {
   return true;
 }
 
-// Notes the picture; the window is repainted from the polls, at most once
-// in kPaintIntervalMs (the script presents after every drawing statement,
-// many times a tick), and at once before a blocking wait.
+// Notes the picture; what changed is painted from the polls, at most once a
+// frame (the script presents after every drawing statement, many times a
+// tick), and at once before a blocking wait.
 void Win32Window::Present(const Image& image) {
   image_ = &image;
-  changed_ = true;
+  repaintAll_ = true;
 }
 
-// The message queue is read at most once a millisecond: the frame polls
-// after every statement, and each look into the queue is a call into the
-// system.
+void Win32Window::PresentPart(const Image& image, const ImagePart& part) {
+  if (image_ != &image) return Present(image);
+  const int x0 = std::max(part.x, 0), y0 = std::max(part.y, 0);
+  const int x1 = std::min(part.x + part.width, image.width), y1 = std::min(part.y + part.height, image.height);
+  parts_.Add(ImagePart{x0, y0, x1 - x0, y1 - y0});
+}
+
+// The window is painted and its messages read once a frame: under Wine
+// each look into the queue and each paint is a round trip to the server,
+// and the player sees the window change at most once a frame anyway.
 bool Win32Window::PollEvent(Event& event) {
   if (events_.empty() && hwnd_) {
     const std::int64_t now = MonotonicNowMs();
-    if (now != lastPeekMs_) {
+    if (now - lastPeekMs_ >= kFrameMs) {
       lastPeekMs_ = now;
-      if (changed_ && now - lastPaintMs_ >= kPaintIntervalMs) Invalidate(now);
+      PaintChanged();
       MSG msg;
       while (events_.empty() && hwnd_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Dispatch(msg);
     }
@@ -109,7 +122,9 @@ bool Win32Window::PollEvent(Event& event) {
 }
 
 bool Win32Window::WaitEvent(Event& event) {
-  if (changed_ && hwnd_) Invalidate(MonotonicNowMs());
+  if (options_.beforeWait) options_.beforeWait();
+  NoteWait();
+  if (hwnd_) PaintChanged();
   MSG msg;
   while (events_.empty() && hwnd_) {
     if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
@@ -153,10 +168,37 @@ LRESULT CALLBACK Win32Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, 
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void Win32Window::Invalidate(std::int64_t now) {
-  changed_ = false;
-  lastPaintMs_ = now;
-  InvalidateRect(hwnd_, nullptr, FALSE);
+void Win32Window::PaintChanged() {
+  if (!image_ || (!repaintAll_ && parts_.Empty())) return;
+  if (IsIconic(hwnd_)) return;  // shown whole when restored
+  std::vector<ImagePart> parts = parts_.Take();
+  if (repaintAll_) parts = {ImagePart{0, 0, image_->width, image_->height}};
+  repaintAll_ = false;
+  SettleImage();
+  const int scale = Scale();
+  const POINT origin = Origin();
+  const bool caret = focused_ && caret_.shown;
+  if (caret) HideCaret(hwnd_);
+  HDC dc = GetDC(hwnd_);
+  for (const ImagePart& part : parts) PaintPart(dc, part, scale, origin);
+  ReleaseDC(hwnd_, dc);
+  if (caret) ShowCaret(hwnd_);
+  NoteFirstFrame();
+}
+
+void Win32Window::PaintPart(HDC dc, const ImagePart& part, int scale, POINT origin) const {
+  // The rows of the part as a top-down bitmap of their own: a source
+  // rectangle as high as the bitmap means the same rows whether the system
+  // counts them from the top or from the bottom.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = image_->width;
+  info.bmiHeader.biHeight = -part.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  StretchDIBits(dc, origin.x + part.x * scale, origin.y + part.y * scale, part.width * scale, part.height * scale,
+                part.x, 0, part.width, part.height, image_->row(part.y), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 void Win32Window::Dispatch(const MSG& msg) {
@@ -256,7 +298,7 @@ void Win32Window::SaveShot() {
   Image shot(width, height);
   for (int y = 0; y < height; ++y) std::memcpy(shot.row(y), image_->row(y), static_cast<std::size_t>(width) * sizeof(Pixel));
   const std::string name = SaveNumberedShot(shot, lastShotNumber_);
-  if (!name.empty() && onShot_) onShot_(name);
+  if (!name.empty() && options_.onShot) options_.onShot(name);
 }
 
 bool Win32Window::ShowCopyMenu(LPARAM lParam) {
@@ -310,6 +352,7 @@ void Win32Window::PlaceCaret() {
   ShowCaret(hwnd_);
 }
 
+// What the system asks to be painted: all of it from the image.
 void Win32Window::Paint() {
   SettleImage();
   PAINTSTRUCT ps;
@@ -317,19 +360,12 @@ void Win32Window::Paint() {
   if (image_ && image_->width > 0 && image_->height > 0) {
     const int scale = Scale();
     const POINT origin = Origin();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = image_->width;
-    info.bmiHeader.biHeight = -image_->height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    const int width = image_->width * scale, height = image_->height * scale;
-    StretchDIBits(dc, origin.x, origin.y, width, height, 0, 0, image_->width, image_->height,
-                  image_->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    PaintPart(dc, ImagePart{0, 0, image_->width, image_->height}, scale, origin);
     // Black around the image (fullscreen).
-    ExcludeClipRect(dc, origin.x, origin.y, origin.x + width, origin.y + height);
+    ExcludeClipRect(dc, origin.x, origin.y, origin.x + image_->width * scale, origin.y + image_->height * scale);
     FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SelectClipRgn(dc, nullptr);  // the context is the window's own: it keeps its clip
+    NoteFirstFrame();
   } else {
     Push(Event::Type::Expose);
   }

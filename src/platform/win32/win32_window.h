@@ -18,6 +18,7 @@
 
 // Before the system's header, whose macros would rename its CreateWindow
 // and MessageBox.
+#include "platform/changed_boxes.h"
 #include "platform/platform.h"
 
 #include <windows.h>
@@ -29,11 +30,17 @@
 
 namespace bomp::platform::win32 {
 
+struct Win32WindowOptions {
+  int zoom = 0;  // 1 to 4, or 0 for the monitor's own factor
+  // Told the file name of every shot F12 saved.
+  std::function<void(const std::string&)> onShot;
+  // Called before every wait for an event: ends a pause owed.
+  std::function<void()> beforeWait;
+};
+
 class Win32Window final : public Window {
  public:
-  // `zoom` 1 to 4, or 0 for the monitor's own factor; `onShot` is told the
-  // file name of every shot F12 saved.
-  Win32Window(const WindowSetup& setup, int zoom, std::function<void(const std::string&)> onShot);
+  Win32Window(const WindowSetup& setup, Win32WindowOptions options);
   ~Win32Window() override;
 
   // The window class's name and procedure.
@@ -44,6 +51,7 @@ class Win32Window final : public Window {
   HWND Handle() const { return hwnd_; }
 
   void Present(const Image& image) override;
+  void PresentPart(const Image& image, const ImagePart& part) override;
   bool PollEvent(Event& event) override;
   bool WaitEvent(Event& event) override;
   void SetScrollBars(const ScrollBars& bars) override;
@@ -55,7 +63,10 @@ class Win32Window final : public Window {
   bool HandleKey(UINT message, WPARAM wParam, LPARAM lParam);
   bool ShowCopyMenu(LPARAM lParam);  // false: not over the client area
 
-  void Invalidate(std::int64_t now);
+  // Paints what changed since the last time straight onto the window.
+  void PaintChanged();
+  // Copies `part` of the image (image pixels) to the client area.
+  void PaintPart(HDC dc, const ImagePart& part, int scale, POINT origin) const;
   void Dispatch(const MSG& msg);
   bool Take(Event& event);
   void Push(Event::Type type, int code = 0, int x = 0, int y = 0);
@@ -88,6 +99,7 @@ class Win32Window final : public Window {
   };
 
   WindowSetup setup_;
+  Win32WindowOptions options_;
   int askedZoom_;   // 0: the monitor's factor
   int scale_ = 1;   // the factor in the window
   UINT dpi_ = 96;
@@ -102,11 +114,10 @@ class Win32Window final : public Window {
   bool fullScreen_ = false;
   WINDOWPLACEMENT normalPlace_{};
   wchar_t highSurrogate_ = 0;
-  std::int64_t lastPeekMs_ = -1;
-  std::int64_t lastPaintMs_ = -1000;
-  bool changed_ = false;
+  std::int64_t lastPeekMs_ = -1000;
+  bool repaintAll_ = false;  // a new image: all of it
+  ChangedBoxes parts_;       // what PresentPart said changed, in image pixels
   int lastShotNumber_ = 0;
-  std::function<void(const std::string&)> onShot_;
 };
 
 }  // namespace bomp::platform::win32

@@ -1,4 +1,4 @@
-// The desktop's sleep for the script's pauses: a run of pauses keeps its
+// The window backends' sleep for the script's pauses: a run of pauses keeps its
 // pace. When the script comes back for its next pause within one pause of
 // the last deadline, the new pause ends one pause after that deadline, so
 // the work done between pauses (drawing a tick) is taken out of the pause
@@ -23,7 +23,7 @@ namespace bomp::platform {
 
 class PacedSleep {
  public:
-  // Sleeps until the pause's deadline (CLOCK_MONOTONIC, absolute), or owes
+  // Sleeps until the pause's deadline (MonotonicNowNs, absolute), or owes
   // the pause (see above).
   void Sleep(std::uint32_t ms);
   // Sleeps until the deadline of an owed pause, if there is one.

@@ -1,4 +1,4 @@
-// Timestamps for measuring the desktop backend, written to stderr when the
+// Timestamps for measuring the window backends, written to stderr when the
 // environment variable BOMP_TIMING is 1:
 //   bomp-timing: first-frame MS ms after start (epoch-ms E)
 //       once, when the window first paints a presented image;
