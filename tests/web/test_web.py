@@ -472,6 +472,10 @@ class WebTest(unittest.TestCase):
                 self.assertTrue(self.wait_for_crop(left, ARROW), f"{size}: typed text did not steer")
                 touch(x, y, held=0.8)
                 b.wait_for("!document.getElementById('menu').hidden")
+                menu = b.evaluate("(() => { const r = document.getElementById('menu').getBoundingClientRect();"
+                                  " return [r.left, r.top, r.right, r.bottom]; })()")
+                self.assertTrue(menu[0] >= 0 and menu[1] >= 0 and menu[2] <= width and menu[3] <= height,
+                                f"{size}: the menu reaches out of the screen: {menu}")
                 self.assertEqual(self.canvas_crop(ARROW), left, f"{size}: the long press steered")
                 touch(x - 40, y - 40)  # outside the menu: closes it, and is no key
                 b.wait_for("document.getElementById('menu').hidden")

@@ -147,11 +147,14 @@
   }
 
   // ---- The copy menu ----------------------------------------------------------
+  // Opens the menu at (x, y), moved in so that all of it is on the screen
+  // (a long press near a phone's edge).
   function openMenu(x, y) {
     const menu = $('menu');
-    menu.style.left = x + 'px';
-    menu.style.top = y + 'px';
     menu.hidden = false;
+    const { width, height } = menu.getBoundingClientRect();
+    menu.style.left = Math.max(0, Math.min(x, document.documentElement.clientWidth - width)) + 'px';
+    menu.style.top = Math.max(0, Math.min(y, window.innerHeight - height)) + 'px';
   }
 
   function choose(item) {
