@@ -286,10 +286,32 @@
     } catch (e) {
       log('pauses: no worker (' + e + '); a hidden tab slows the play');
     }
+    // While the tab is shown the page's own timers keep time, at less cost
+    // than a worker's round trip at every pause; those waiting as the tab
+    // goes hidden move to the worker for what is left of them.
+    const shownTimers = new Map();  // id -> [timer, callback, deadline]
+    document.addEventListener('visibilitychange', () => {
+      if (!worker || document.visibilityState !== 'hidden') return;
+      for (const [id, [timer, callback, deadline]] of shownTimers) {
+        clearTimeout(timer);
+        waiting.set(id, callback);
+        worker.postMessage({ id, ms: Math.max(0, deadline - performance.now()) });
+      }
+      shownTimers.clear();
+    });
     return (callback, ms) => {
       if (!worker) return setTimeout(callback, ms);
-      waiting.set(++next, callback);
-      worker.postMessage({ id: next, ms });
+      const id = ++next;
+      if (document.visibilityState === 'hidden') {
+        waiting.set(id, callback);
+        worker.postMessage({ id, ms });
+        return;
+      }
+      const timer = setTimeout(() => {
+        shownTimers.delete(id);
+        callback();
+      }, ms);
+      shownTimers.set(id, [timer, callback, performance.now() + ms]);
     };
   })();
 

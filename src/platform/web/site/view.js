@@ -27,9 +27,10 @@ function BompView(canvas, heap, room) {
 
   function imageOfSource() {
     const buffer = heap().buffer;
-    if (!image || image.data.buffer !== buffer || image.width !== source.width || image.height !== source.height) {
-      const bytes = new Uint8ClampedArray(buffer, source.ptr, source.width * source.height * 4);
-      image = new ImageData(bytes, source.width, source.height);
+    const { ptr, width, height } = source;
+    if (!image || image.data.buffer !== buffer || image.data.byteOffset !== ptr || image.width !== width ||
+        image.height !== height) {
+      image = new ImageData(new Uint8ClampedArray(buffer, ptr, width * height * 4), width, height);
     }
     return image;
   }
