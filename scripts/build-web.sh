@@ -48,7 +48,11 @@ fi
 # not Debian's own does not find Debian's acorn without this.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # Builds before this layout kept the cache inside the site.
-if [ -d "$out/cache" ] && [ ! -e "$cache" ]; then mv "$out/cache" "$cache"; fi
+if [ -d "$out/cache" ] && [ ! -e "$cache" ]; then
+  mv "$out/cache" "$cache"
+  # CMake's build trees remember the folder they were made in: start them anew.
+  rm -rf "$cache/bomp-build" "$cache/freetype-build"
+fi
 rm -rf "$out/cache"
 mkdir -p "$cache"
 export EMCC_CORES="$jobs"
