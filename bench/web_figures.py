@@ -36,7 +36,7 @@ if sys.argv[1:2] == ["--before"]:
 SITE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web"))
 BOMP = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build", "bomp"))
 LOADED = ["index.html", "page.css", "loader.js", "page.js", "storage.js", "view.js", "touch.js", "bomp.js",
-          "bomp.wasm", "fonts/ipam.ttf", "fonts/ipag.ttf"]
+          "bomp.wasm", "fonts/bomp-mincho.ttf", "fonts/bomp-gothic.ttf"]
 # The floor: what any page that paints a moving box at every frame costs.
 FLOOR = """<!DOCTYPE html><html><body style="margin:0;background:#202020">
 <canvas width="640" height="432" style="display:block;background:#000"></canvas><script>

@@ -99,13 +99,17 @@ cp "$web/index.html" "$web/page.js" "$web/page.css" "$web/storage.js" "$web/load
 # The fonts hold the characters the program can draw (scripts/web_fonts.py),
 # cut with Debian's fonttools: Debian's own python3, which another python3
 # first on PATH may not be.
-for face in ipafont-mincho/ipam.ttf ipafont-gothic/ipag.ttf; do
-  /usr/bin/python3 "$root/scripts/web_fonts.py" subset "/usr/share/fonts/opentype/$face" "$site/fonts/${face#*/}"
-  /usr/bin/python3 "$root/scripts/web_fonts.py" check "/usr/share/fonts/opentype/$face" "$site/fonts/${face#*/}"
+# Cut fonts are fonts of their own under the IPA Font License, under names
+# of their own (web_fonts.py FACES), with the licence and a note that says
+# how they were made and how to put the original fonts in their place.
+for full in /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf; do
+  cut=$(/usr/bin/python3 "$root/scripts/web_fonts.py" subset "$full" "$site/fonts")
+  /usr/bin/python3 "$root/scripts/web_fonts.py" check "$full" "$cut"
 done
 # The IPA Font License itself, as Debian ships it in the copyright file.
 cp /usr/share/doc/fonts-ipafont-gothic/copyright "$site/fonts/copyright"
 cp /usr/share/doc/fonts-ipafont-gothic/Readme_IPAfont00303.txt "$site/fonts/"
+cp "$web/fonts-README.txt" "$site/fonts/README.txt"
 # The program's icon for the tab and the home screen, drawn by its own code.
 node "$cache/bomp-build/write_icons.js" "$site/icons" 32 192 512
 # The service worker's version and the loader's sizes; the compressed copies.

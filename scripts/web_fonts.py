@@ -3,7 +3,8 @@
 can draw.
 
     web_fonts.py characters                 the characters, one code point a line (U+XXXX and the character)
-    web_fonts.py subset FULL.ttf OUT.ttf    writes the subset of FULL.ttf
+    web_fonts.py subset FULL.ttf DIR        writes the subset of FULL.ttf into DIR, under its
+                                            name (FACES), and prints its path
     web_fonts.py check FULL.ttf SUB.ttf     fails when SUB.ttf lacks a character FULL.ttf has, or
                                             draws one of them differently
 
@@ -16,7 +17,12 @@ the web build's own table), and beside them ASCII, the kana (hiragana,
 katakana, half-width katakana) and the full-width forms, for text the player
 types. The glyphs are kept as they are in the full font (outlines, hinting,
 metrics, glyph numbers), so a subset draws every character it holds with the
-very pixels the full font gives."""
+very pixels the full font gives.
+
+A font cut from one under the IPA Font License is a font of its own under that
+licence, and it may not bear the original's font or file name: the subsets
+are named as FACES says, and the check fails on a subset that still carries
+one of the full font's names."""
 import os
 import re
 import sys
@@ -117,6 +123,18 @@ def shift_jis_characters(data, decode):
         i += size
 
 
+# The full faces' file names: their subsets' file names and font names
+# (English, and Japanese where the full font has a Japanese name).
+FACES = {
+    "ipam.ttf": ("bomp-mincho.ttf", "BOMP Web Mincho", "BOMP Web 明朝"),
+    "ipag.ttf": ("bomp-gothic.ttf", "BOMP Web Gothic", "BOMP Web ゴシック"),
+}
+# The name records that name the font itself (family, unique name, full name,
+# PostScript name, typographic and WWS family and style, variations prefix).
+_FONT_NAME_IDS = (1, 3, 4, 6, 16, 17, 18, 21, 22, 25)
+_WINDOWS_JAPANESE = (3, 0x411)  # (platform, language) of the Japanese names
+
+
 def wanted_code_points(root=ROOT):
     points = {ord(c) for c in program_characters(root)}
     for first, last in RANGES:
@@ -146,7 +164,27 @@ def subset(full, out):
     subsetter = ftsubset.Subsetter(options)
     subsetter.populate(unicodes=wanted_code_points())
     subsetter.subset(font)
+    rename(font, *FACES[os.path.basename(full)][1:])
     ftsubset.save_font(font, out, options)
+
+
+def rename(font, family, japanese_family):
+    """Gives `font` the names of its subset: the family, its full and unique
+    names and its PostScript name; its copyright and licence stay."""
+    names = font["name"]
+    version = names.getDebugName(5) or ""
+    for record in names.names:
+        if record.nameID not in _FONT_NAME_IDS:
+            continue
+        japanese = (record.platformID, record.langID) == _WINDOWS_JAPANESE
+        text = {1: japanese_family if japanese else family,
+                4: japanese_family if japanese else family,
+                3: f"{family} {version}".strip(),
+                6: family.replace(" ", "")}.get(record.nameID)
+        if text is None:
+            # Typographic names and the like: the subset's family says all.
+            text = family if record.nameID in (16, 21) else record.toUnicode()
+        record.string = text
 
 
 # The header fields that size and place every glyph.
@@ -185,6 +223,10 @@ def differences(full_path, subset_path, points, needed=()):
     for table in ("fpgm", "prep", "cvt ", "gasp"):
         if table in full and (table not in sub or full[table].compile(full) != sub[table].compile(sub)):
             problems.append(f"table {table} differs")
+    full_names = {r.toUnicode() for r in full["name"].names if r.nameID in (1, 4, 6)}
+    for record in sub["name"].names:
+        if record.nameID in _FONT_NAME_IDS and any(n in record.toUnicode() for n in full_names):
+            problems.append(f"name {record.nameID} {record.toUnicode()!r} is the full font's")
     full_map, sub_map = full.getBestCmap(), sub.getBestCmap()
     full_glyf, sub_glyf = full["glyf"], sub["glyf"]
     for point in points:
@@ -211,7 +253,9 @@ def main(argv):
             print(f"U+{ord(c):04X} {c} {where}")
         return 0
     if argv[:1] == ["subset"] and len(argv) == 3:
-        subset(argv[1], argv[2])
+        out = os.path.join(argv[2], FACES[os.path.basename(argv[1])][0])
+        subset(argv[1], out)
+        print(out)
         return 0
     if argv[:1] == ["check"] and len(argv) == 3:
         problems = differences(argv[1], argv[2], wanted_code_points(), {ord(c) for c in program_characters()})

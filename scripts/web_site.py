@@ -23,7 +23,7 @@ import zlib
 
 # What the loader fetches before the game starts (the module's own loader
 # bomp.js comes with the page).
-LOADED = ["bomp.wasm", "fonts/ipam.ttf", "fonts/ipag.ttf"]
+LOADED = ["bomp.wasm", "fonts/bomp-mincho.ttf", "fonts/bomp-gothic.ttf"]
 NOT_CACHED = {"sw.js"}
 SIZES_MARK = "/* sizes: filled in by the build */ {}"
 VERSION_MARK = "/* version: filled in by the build */ 'unbuilt'"

@@ -33,8 +33,10 @@ import web_server  # noqa: E402
 
 SITE = os.path.abspath(os.environ.get("BOMP_WEB_SITE", os.path.join(ROOT, "build-web")))
 BOMP = os.path.abspath(os.environ.get("BOMP_EXE", os.path.join(ROOT, "build", "bomp")))
-FULL_FONTS = {"ipam.ttf": "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf",
-              "ipag.ttf": "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"}
+# The full fonts, by the names of the site's fonts cut from them.
+FULL_FONTS = {web_fonts.FACES[os.path.basename(full)][0]: full
+              for full in ("/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf",
+                           "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")}
 # The line of the first-visit test: 2 Mbit/s down, 5 ms each way.
 SLOW_LINE = {"offline": False, "latency": 5, "downloadThroughput": 2e6 / 8, "uploadThroughput": 2e6 / 8}
 UNTHROTTLED = {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
@@ -129,7 +131,7 @@ class LoadTest(unittest.TestCase):
         self.assertEqual([s[1] for s in loading], sorted(s[1] for s in loading), "the progress went back")
         shown = re.fullmatch(r"読み込み中… ([\d,]+) / ([\d,]+) KB", loading[-1][3])
         self.assertIsNotNone(shown, loading[-1][3])
-        total = sum(os.path.getsize(os.path.join(SITE, f)) for f in ("bomp.wasm", "fonts/ipam.ttf", "fonts/ipag.ttf"))
+        total = sum(os.path.getsize(os.path.join(SITE, f)) for f in ["bomp.wasm"] + ["fonts/" + n for n in FULL_FONTS])
         self.assertEqual(int(shown.group(2).replace(",", "")), round(total / 1024))
         self.assertTrue(seen[-1][0], "the progress bar stays after the start")
 
@@ -145,11 +147,11 @@ class LoadTest(unittest.TestCase):
         by_name = {urls[r].rsplit("/", 1)[-1]: r for r in urls}
         transferred = sum(f["encodedDataLength"] for f in finished.values())
         self.assertLessEqual(transferred, MOST_BYTES_FIRST_VISIT, f"{transferred} bytes transferred")
-        for name in ("bomp.wasm", "ipam.ttf", "ipag.ttf", "bomp.js", "page.js", "index.html"):
+        for name in ("bomp.wasm", *FULL_FONTS, "bomp.js", "page.js", "index.html"):
             headers = {k.lower(): v for k, v in responses[by_name[name]]["headers"].items()}
             self.assertEqual(headers.get("content-encoding"), "gzip", name)
         # The module is asked for beside the fonts, not after them.
-        font_done = min(finished[by_name[n]]["timestamp"] for n in ("ipam.ttf", "ipag.ttf"))
+        font_done = min(finished[by_name[n]]["timestamp"] for n in FULL_FONTS)
         self.assertLess(sent[by_name["bomp.wasm"]], font_done)
 
     # ---- The fonts ------------------------------------------------------------------
@@ -185,12 +187,14 @@ class LoadTest(unittest.TestCase):
                             "f = subset.load_font(sys.argv[1], o); s = subset.Subsetter(o)\n"
                             "s.populate(unicodes=[p for p in map(int, sys.argv[3:])]); s.subset(f)\n"
                             "subset.save_font(f, sys.argv[2], o)",
-                            FULL_FONTS["ipam.ttf"], short,
+                            FULL_FONTS["bomp-mincho.ttf"], short,
                             *[str(p) for p in web_fonts.wanted_code_points() if p != ord("ぽ")]], check=True)
-            check = subprocess.run([python, tool, "check", FULL_FONTS["ipam.ttf"], short],
+            check = subprocess.run([python, tool, "check", FULL_FONTS["bomp-mincho.ttf"], short],
                                    capture_output=True, text=True)
             self.assertEqual(check.returncode, 1)
             self.assertIn("U+307D ぽ is missing", check.stderr)
+            # A cut font that keeps the full font's names fails too.
+            self.assertIn("name 1 'IPAMincho' is the full font's", check.stderr)
 
     # ---- Offline --------------------------------------------------------------------
     def linux_title(self):

@@ -1,6 +1,7 @@
-// The faces of the web page: the IPA fonts loaded with the page into the
-// module's file system (BOMP_FONT_DIR), the same faces the Linux build
-// finds through fontconfig.
+// The faces of the web page, loaded with the page into the module's file
+// system (BOMP_FONT_DIR): IPAMincho and IPAGothic, the faces the Linux build
+// finds through fontconfig, cut down to the characters the program draws
+// (scripts/web_fonts.py) and named as such fonts must be.
 #include <string>
 
 #include "platform/font_lookup.h"
@@ -15,8 +16,8 @@ struct ShippedFace {
 };
 
 constexpr ShippedFace kShippedFaces[] = {
-    {FontRole::kScaled, BOMP_FONT_DIR "/ipam.ttf", "IPAMincho (fonts/ipam.ttf beside the page)"},
-    {FontRole::kCell, BOMP_FONT_DIR "/ipag.ttf", "IPAGothic (fonts/ipag.ttf beside the page)"},
+    {FontRole::kScaled, BOMP_FONT_DIR "/bomp-mincho.ttf", "BOMP Web Mincho (fonts/bomp-mincho.ttf beside the page)"},
+    {FontRole::kCell, BOMP_FONT_DIR "/bomp-gothic.ttf", "BOMP Web Gothic (fonts/bomp-gothic.ttf beside the page)"},
 };
 
 }  // namespace

@@ -9,7 +9,7 @@ const bompLoad = (() => {
   // The sizes of the files, from the build (scripts/web_site.py).
   const sizes = /* sizes: filled in by the build */ {};
   const wasmFile = 'bomp.wasm';
-  const fontFiles = ['fonts/ipam.ttf', 'fonts/ipag.ttf'];
+  const fontFiles = ['fonts/bomp-mincho.ttf', 'fonts/bomp-gothic.ttf'];
   const total = [wasmFile, ...fontFiles].reduce((sum, name) => sum + (sizes[name] || 0), 0);
   let loaded = 0;
   let done = false;

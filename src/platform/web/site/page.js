@@ -35,8 +35,8 @@
   // the error-text library (built in).
   function installFiles(FS, fonts) {
     FS.mkdirTree('/fonts');
-    FS.writeFile('/fonts/ipam.ttf', fonts[0]);
-    FS.writeFile('/fonts/ipag.ttf', fonts[1]);
+    FS.writeFile('/fonts/bomp-mincho.ttf', fonts[0]);
+    FS.writeFile('/fonts/bomp-gothic.ttf', fonts[1]);
     FS.mkdirTree('/etc/xdg/bomp');
     FS.writeFile('/etc/xdg/bomp/runtime.ini', '[Environment]\nErrorTextDirectory=/usr/lib/bomp\n');
   }
