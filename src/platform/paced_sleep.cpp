@@ -1,6 +1,7 @@
 #include "platform/paced_sleep.h"
 
 #include "platform/system_clock.h"
+#include "platform/timing_notes.h"
 
 namespace bomp::platform {
 namespace {
@@ -44,6 +45,21 @@ void PacedSleep::PayOwed() {
   if (!owing_) return;
   owing_ = false;
   SleepUntilNs(lastDeadlineNs_);
+}
+
+LocalTime PacedPlatform::Now() {
+  pauses_.PayOwed();
+  return LocalNow();
+}
+
+std::int64_t PacedPlatform::MonotonicMs() {
+  pauses_.PayOwed();
+  return MonotonicNowMs();
+}
+
+void PacedPlatform::Sleep(std::uint32_t ms) {
+  NotePause();
+  pauses_.Sleep(ms);
 }
 
 }  // namespace bomp::platform

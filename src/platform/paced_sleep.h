@@ -19,6 +19,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace bomp::platform {
 
 class PacedSleep {
@@ -36,6 +38,23 @@ class PacedSleep {
  private:
   std::int64_t lastDeadlineNs_ = 0;
   bool owing_ = false;  // the pause that ended at lastDeadlineNs_ returned at once
+};
+
+// The clocks and the pauses of a platform with a window, shared by the
+// window backends: Sleep keeps the pauses' pace with a PacedSleep, and
+// telling the time (Now, MonotonicMs) ends a pause owed first, as must
+// every wait for the player the backend has (PayOwedPause).
+class PacedPlatform : public Platform {
+ public:
+  LocalTime Now() override;
+  std::int64_t MonotonicMs() override;
+  void Sleep(std::uint32_t ms) override;
+
+ protected:
+  void PayOwedPause() { pauses_.PayOwed(); }
+
+ private:
+  PacedSleep pauses_;
 };
 
 }  // namespace bomp::platform

@@ -11,8 +11,6 @@
 #include "platform/paced_sleep.h"
 #include "platform/qt/desktop_window.h"
 #include "platform/qt/lost_display.h"
-#include "platform/system_clock.h"
-#include "platform/timing_notes.h"
 
 namespace bomp::platform {
 namespace {
@@ -40,7 +38,7 @@ void StartupFatalHandler(QtMsgType type, const QMessageLogContext& context, cons
   std::_Exit(1);
 }
 
-class DesktopPlatform : public Platform {
+class DesktopPlatform : public PacedPlatform {
  public:
   DesktopPlatform(int& argc, char** argv, DesktopOptions options) : options_(std::move(options)) {
     if (!QApplication::instance()) {
@@ -57,7 +55,7 @@ class DesktopPlatform : public Platform {
   std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override {
     if (setup.clientWidth < 1 || setup.clientHeight < 1) return nullptr;
     auto window = std::make_unique<DesktopWindow>(
-        setup, DesktopWindowOptions{options_.zoom, options_.onShot, [this] { pauses_.PayOwed(); }});
+        setup, DesktopWindowOptions{options_.zoom, options_.onShot, [this] { PayOwedPause(); }});
     window_ = window->Widget();
     GuardLostDisplay();  // the toolkit's objects for the display exist now
     return window;
@@ -94,7 +92,7 @@ class DesktopPlatform : public Platform {
     QAbstractButton* help = nullptr;
     if (buttons == BoxButtons::OkHelp) help = box.addButton(QMessageBox::Help);
     // Help asks for help and leaves the box open; only OK closes it.
-    pauses_.PayOwed();
+    PayOwedPause();
     InToolkitEvents events;
     do {
       box.exec();
@@ -102,23 +100,9 @@ class DesktopPlatform : public Platform {
   }
 
   void Beep() override { QApplication::beep(); }
-  // Telling the time ends a pause owed first (see paced_sleep.h).
-  LocalTime Now() override {
-    pauses_.PayOwed();
-    return LocalNow();
-  }
-  std::int64_t MonotonicMs() override {
-    pauses_.PayOwed();
-    return MonotonicNowMs();
-  }
-  void Sleep(std::uint32_t ms) override {
-    NotePause();
-    pauses_.Sleep(ms);
-  }
 
  private:
   DesktopOptions options_;
-  PacedSleep pauses_;
   std::unique_ptr<QApplication> app_;
   QPointer<QWidget> window_;  // owner of the message boxes while it exists
 };

@@ -5,15 +5,12 @@
 #undef CreateWindow
 #undef MessageBox
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/cp932.h"
 #include "platform/paced_sleep.h"
-#include "platform/system_clock.h"
-#include "platform/timing_notes.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/wide.h"
@@ -34,7 +31,7 @@ bool PutClipboard(UINT format, const void* bytes, std::size_t size) {
   return false;
 }
 
-class Win32Platform final : public Platform {
+class Win32Platform final : public PacedPlatform {
  public:
   explicit Win32Platform(Win32Options options) : options_(options) {
     if (options_.zoom < 0 || options_.zoom > 4) options_.zoom = 0;
@@ -43,7 +40,7 @@ class Win32Platform final : public Platform {
   std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override {
     if (!RegisterClass()) return nullptr;
     auto window = std::make_unique<win32::Win32Window>(
-        setup, win32::Win32WindowOptions{options_.zoom, options_.onShot, [this] { pauses_.PayOwed(); }});
+        setup, win32::Win32WindowOptions{options_.zoom, options_.onShot, [this] { PayOwedPause(); }});
     if (!window->Create()) return nullptr;
     main_ = window.get();
     return window;
@@ -96,24 +93,11 @@ class Win32Platform final : public Platform {
                  : icon == BoxIcon::Warning ? MB_ICONWARNING
                                             : MB_ICONINFORMATION;
     if (buttons == BoxButtons::OkHelp) style |= MB_HELP;
-    pauses_.PayOwed();
+    PayOwedPause();
     MessageBoxW(Owner(), win32::Widen(text).c_str(), win32::Widen(title).c_str(), MB_OK | style);
   }
 
   void Beep() override { MessageBeep(MB_OK); }
-  // Telling the time ends a pause owed first (see paced_sleep.h).
-  LocalTime Now() override {
-    pauses_.PayOwed();
-    return LocalNow();
-  }
-  std::int64_t MonotonicMs() override {
-    pauses_.PayOwed();
-    return MonotonicNowMs();
-  }
-  void Sleep(std::uint32_t ms) override {
-    NotePause();
-    pauses_.Sleep(ms);
-  }
 
  private:
   HWND Owner() const { return main_ ? main_->Handle() : nullptr; }
@@ -142,7 +126,6 @@ class Win32Platform final : public Platform {
 
   Win32Options options_;
   win32::Win32Window* main_ = nullptr;
-  PacedSleep pauses_;
 };
 
 }  // namespace
