@@ -74,6 +74,15 @@ press() {
 }
 click_at() { xdotool mousemove --window "$screen_window" "$1" "$2" click "${3:-1}"; sleep 0.3; }
 clipboard() { timeout 5 xclip -o -selection clipboard "$@" 2>/dev/null; }
+# The clipboard's text once it is no longer "empty" (what the test put there), within 5 s.
+copied_text() {
+  local text
+  for _ in $(seq 50); do
+    text=$(clipboard) && [ -n "$text" ] && [ "$text" != empty ] && break
+    sleep 0.1
+  done
+  printf '%s' "$text"
+}
 # F12 (take_shot of xsession.bash, into the desktop), and the file it saved: sets shot.
 shoot() {
   local before
@@ -116,7 +125,7 @@ sleep 1.5
 press ctrl+c
 sleep 0.5
 press alt+space y t
-copied=$(clipboard)
+copied=$(copied_text)
 grep -q "残り時間" <<<"$copied" || fail "F10 then Space started no play, or the menu's text copy failed: $copied"
 grep -q "中断しました" <<<"$copied" || fail "no interrupted prompt in the copy: $copied"
 echo "F10 reached the game; then Space a play; Alt+Space, Y, T: $(tr -s '\r\n' ' ' <<<"$copied")"
@@ -129,6 +138,7 @@ read -r left top _ < <(run_probe place)
 import -window "$screen_window" -crop "640x432+$left+$top" +repage "$work/shown.png"
 same_pictures "$work/shown.png" "$prompt" || fail "the window does not show the picture it was given"
 press alt+space y m
+for _ in $(seq 50); do clipboard -t TARGETS | grep -qx image/bmp && break; sleep 0.1; done
 clipboard -t TARGETS | grep -qx image/bmp || fail "the menu's image copy offers no image: $(clipboard -t TARGETS | tr '\n' ' ')"
 clipboard -t image/bmp >"$work/copy.bmp"
 same_pictures "$work/copy.bmp" "$prompt" || fail "the copied image ($(size_of "$work/copy.bmp")) is not the shot"
@@ -138,7 +148,7 @@ echo -n empty | xclip -selection clipboard
 read -r left top _ < <(run_probe place)
 click_at $((left + 200)) $((top + 150)) 3
 press t
-[ "$(clipboard)" = "$copied" ] || fail "the right button's text copy: $(clipboard)"
+[ "$(copied_text)" = "$copied" ] || fail "the right button's text copy: $(clipboard)"
 echo "the right button: the copy pop-up, the same text"
 
 # Shrunk: cells are 8 x 18; the client area with its bars is 500 x 320.
