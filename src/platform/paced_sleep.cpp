@@ -1,5 +1,8 @@
 #include "platform/paced_sleep.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/system_clock.h"
 #include "platform/timing_notes.h"
 
@@ -12,11 +15,16 @@ constexpr std::int64_t kJoinBelowNs = 16 * kNsPerMs;
 
 }  // namespace
 
-std::int64_t PacedSleep::Deadline(std::int64_t nowNs, std::int64_t lastDeadlineNs,
-                                  std::uint32_t ms) {
+PacedSleep::PacedSleep() : PacedSleep(SleepUntilNs, 0) {}
+
+PacedSleep::PacedSleep(SleepUntil sleepUntil, std::int64_t catchUpNs)
+    : sleepUntil_(std::move(sleepUntil)), catchUpNs_(catchUpNs) {}
+
+std::int64_t PacedSleep::Deadline(std::int64_t nowNs, std::int64_t lastDeadlineNs, std::uint32_t ms,
+                                  std::int64_t catchUpNs) {
   const std::int64_t length = static_cast<std::int64_t>(ms) * kNsPerMs;
   const bool keepsPace = lastDeadlineNs > 0 && nowNs >= lastDeadlineNs &&
-                         nowNs - lastDeadlineNs <= length;
+                         nowNs - lastDeadlineNs <= std::max(length, catchUpNs);
   return (keepsPace ? lastDeadlineNs : nowNs) + length;
 }
 
@@ -26,25 +34,32 @@ void PacedSleep::Sleep(std::uint32_t ms) {
   if (owing_) {
     // The owed pause and this one, from the owed deadline.
     owing_ = false;
-    const std::int64_t deadline = now - lastDeadlineNs_ <= length ? lastDeadlineNs_ + length : now + length;
+    const std::int64_t deadline = now - lastDeadlineNs_ <= std::max(length, catchUpNs_)
+                                      ? lastDeadlineNs_ + length
+                                      : now + length;
     lastDeadlineNs_ = deadline;
-    SleepUntilNs(deadline);
+    sleepUntil_(deadline);
     return;
   }
-  const std::int64_t deadline = Deadline(now, lastDeadlineNs_, ms);
+  const std::int64_t deadline = Deadline(now, lastDeadlineNs_, ms, catchUpNs_);
   const bool keepsPace = lastDeadlineNs_ > 0 && deadline == lastDeadlineNs_ + length;
   lastDeadlineNs_ = deadline;
   if (keepsPace && length < kJoinBelowNs) {
     owing_ = true;
     return;
   }
-  SleepUntilNs(deadline);
+  sleepUntil_(deadline);
 }
 
 void PacedSleep::PayOwed() {
   if (!owing_) return;
   owing_ = false;
-  SleepUntilNs(lastDeadlineNs_);
+  sleepUntil_(lastDeadlineNs_);
+}
+
+void PacedSleep::EndRun() {
+  PayOwed();
+  lastDeadlineNs_ = 0;
 }
 
 LocalTime PacedPlatform::Now() {

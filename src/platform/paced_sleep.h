@@ -15,9 +15,16 @@
 // or wait for the player first sleeps what is owed (PayOwed): the clocks
 // and the event waits never see a pause end early. Otherwise a pause never
 // ends before its deadline and never lasts longer than asked.
+//
+// A backend whose sleeps wake late now and then (the web page's timers, late
+// by a frame being painted or a collection) may let a run keep its pace
+// after a pause that ended up to `catchUpNs` late, so the next pauses make up
+// for it; and it may sleep in its own way (awaiting the page) on the same
+// monotonic clock.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/platform.h"
 
@@ -25,17 +32,30 @@ namespace bomp::platform {
 
 class PacedSleep {
  public:
+  using SleepUntil = std::function<void(std::int64_t deadlineNs)>;
+
+  // The system's sleep (SleepUntilNs), a run's pace kept within one pause.
+  PacedSleep();
+  PacedSleep(SleepUntil sleepUntil, std::int64_t catchUpNs);
+
   // Sleeps until the pause's deadline (MonotonicNowNs, absolute), or owes
   // the pause (see above).
   void Sleep(std::uint32_t ms);
   // Sleeps until the deadline of an owed pause, if there is one.
   void PayOwed();
+  // Pays what is owed and ends the run: the next pause starts from its own
+  // time, as after a wait for the player.
+  void EndRun();
 
   // The deadline of a pause of `ms` asked at `nowNs`, after the last one
-  // ended at `lastDeadlineNs` (0: none yet). Nanoseconds.
-  static std::int64_t Deadline(std::int64_t nowNs, std::int64_t lastDeadlineNs, std::uint32_t ms);
+  // ended at `lastDeadlineNs` (0: none yet), keeping the run's pace when the
+  // pause comes at most max(ms, catchUpNs) after that deadline. Nanoseconds.
+  static std::int64_t Deadline(std::int64_t nowNs, std::int64_t lastDeadlineNs, std::uint32_t ms,
+                               std::int64_t catchUpNs = 0);
 
  private:
+  SleepUntil sleepUntil_;
+  std::int64_t catchUpNs_ = 0;
   std::int64_t lastDeadlineNs_ = 0;
   bool owing_ = false;  // the pause that ended at lastDeadlineNs_ returned at once
 };

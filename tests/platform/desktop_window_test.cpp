@@ -26,6 +26,7 @@
 #include "platform/keys_names.h"
 #include "platform/qt/key_translation.h"
 #include "platform/paced_sleep.h"
+#include "platform/system_clock.h"
 
 namespace bomp::platform {
 namespace {
@@ -581,6 +582,37 @@ TEST(DesktopPauses, DeadlinesKeepThePaceOfARun) {
        }) {
     EXPECT_EQ(PacedSleep::Deadline(c.now, c.lastDeadline, 10), c.want) << c.now / ms;
   }
+  // Where sleeps wake late now and then, a run may be caught up.
+  const std::int64_t catchUp = 250 * ms;
+  EXPECT_EQ(PacedSleep::Deadline(300 * ms, 100 * ms, 10, catchUp), 110 * ms);
+  EXPECT_EQ(PacedSleep::Deadline(351 * ms, 100 * ms, 10, catchUp), 361 * ms);
+}
+
+TEST(DesktopPauses, ABackendsOwnSleepIsJoinedAndEndsItsRunAtAWait) {
+  // The page's sleep, as the web backend's: what the pauses ask of it.
+  std::vector<std::int64_t> asked;
+  PacedSleep pauses(
+      [&](std::int64_t deadline) {
+        asked.push_back(deadline);
+        SleepUntilNs(deadline);
+      },
+      250 * 1000000);
+  pauses.Sleep(10);
+  pauses.Sleep(10);  // joined: owed, nothing asked
+  ASSERT_EQ(asked.size(), 1u);
+  pauses.Sleep(10);  // both, one pause after the owed deadline
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1] - asked[0], 20 * 1000000);
+  pauses.Sleep(10);  // owed again, and paid at a wait for the player
+  pauses.EndRun();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[2] - asked[1], 10 * 1000000);
+  pauses.EndRun();  // nothing owed
+  // 5 ms later, a new run: from now, where the old run would have kept its pace.
+  SleepUntilNs(MonotonicNowNs() + 5 * 1000000);
+  pauses.Sleep(10);
+  ASSERT_EQ(asked.size(), 4u);
+  EXPECT_GE(asked[3] - asked[2], 15 * 1000000);
 }
 
 TEST(DesktopPauses, ARunOfPausesTakesNoLongerThanItsPauses) {

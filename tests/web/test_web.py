@@ -552,11 +552,21 @@ class WebTest(unittest.TestCase):
         self.assertEqual(text, expected)
 
     def record_pauses(self, browser):
-        """From now on window.pauses holds the play's pauses, as the page
-        serves them: when each began and ended."""
+        """From now on window.pauses holds the play's sleeps, as the page
+        serves them: when each began and ended, and its deadline."""
         browser.evaluate("""(() => { const p = bompModule.page, sleep = p.sleepUntil; window.pauses = [];
             p.sleepUntil = (d) => { const t = performance.now();
-              return sleep(d).then(() => { if (d > 0) window.pauses.push([t, performance.now()]); }); }; })()""")
+              return sleep(d).then(() => { if (d > 0) window.pauses.push([t, performance.now(), d]); }); }; })()""")
+
+    @staticmethod
+    def pauses_served(sleeps):
+        """How many of the game's 10 ms pauses the page's sleeps served: a
+        pause shorter than a frame is joined to the next one, so one sleep
+        serves one pause or two, its deadline that much after the last."""
+        served = 1 if sleeps else 0
+        for last, sleep in zip(sleeps, sleeps[1:]):
+            served += min(2, max(1, round((sleep[2] - last[2]) / 10)))
+        return served
 
     def pauses_of_the_play(self, browser):
         """The recorded pauses once the play has ended: when no pause has
@@ -585,12 +595,12 @@ class WebTest(unittest.TestCase):
             time.sleep(max(0, steers.pop(0) - time.monotonic()))
             b.key(" ", "Space", 0x20, " ")
         pauses = self.pauses_of_the_play(b)
-        self.assertGreaterEqual(len(pauses), 2999)
+        self.assertGreaterEqual(self.pauses_served(pauses), 2999)
         length = (pauses[-1][1] - pauses[0][0]) / 1000
-        late = max(end - start for start, end in pauses)
+        late = max(end - start for start, end, _ in pauses)
         self.assertLessEqual(length, LONGEST_PLAY_S,
-                             f"the play took too long: {len(pauses)} pauses, the longest {late:.1f} ms")
-        self.assertGreaterEqual(length, 29.98, f"the play was cut short: {len(pauses)} pauses")
+                             f"the play took too long: {len(pauses)} sleeps, the longest {late:.1f} ms")
+        self.assertGreaterEqual(length, 29.98, f"the play was cut short: {len(pauses)} sleeps")
         # The results: a picture neither of the two the end of the play blinks between.
         before = set()
         for _ in range(14):
@@ -775,7 +785,8 @@ class WebTest(unittest.TestCase):
             time.sleep(5)
             shown = b.evaluate("[performance.now(), window.pauses.length]")
             self.assertEqual(b.evaluate("document.visibilityState"), "hidden")
-        seconds, pauses = (shown[0] - hidden[0]) / 1000, shown[1] - hidden[1]
+            sleeps = b.evaluate("window.pauses")[hidden[1]:shown[1]]
+        seconds, pauses = (shown[0] - hidden[0]) / 1000, self.pauses_served(sleeps)
         # A pause of 10 ms a tick, and the tick's work: at least 90 of the 100 a second.
         self.assertGreaterEqual(pauses, 90 * seconds, f"{pauses} pauses in {seconds:.1f} s")
 

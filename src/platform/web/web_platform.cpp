@@ -10,7 +10,9 @@
 #include "platform/changed_boxes.h"
 #include "platform/cp932.h"
 #include "platform/keys_names.h"
+#include "platform/paced_sleep.h"
 #include "platform/storage.h"
+#include "platform/system_clock.h"
 #include "platform/web/png_stored.h"
 
 namespace bomp::platform {
@@ -64,7 +66,7 @@ constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 constexpr double kLongestBusyMs = 50;
 
 // How late a pause may end and still be made up by the pauses that follow.
-constexpr double kCatchUpMs = 250;
+constexpr std::int64_t kCatchUpNs = 250'000'000;
 
 // How many pixels more than its parts a box joined from changed boxes may
 // cover: one box more costs the page a call, a few thousand pixels about as much.
@@ -149,33 +151,30 @@ class WebPlatform : public Platform {
   }
   void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,
                   BoxButtons buttons) override {
+    pauses_.EndRun();
     BeforeWait();
     page_message_box(title.c_str(), text.c_str(), static_cast<int>(icon), buttons == BoxButtons::OkHelp);
     lastLook_ = emscripten_get_now();
-    lastDeadline_ = 0;
   }
   void Beep() override { page_beep(); }
   LocalTime Now() override {
+    pauses_.PayOwed();
     int v[6];
     page_local_time(v);
     return LocalTime{v[0], v[1], v[2], v[3], v[4], v[5]};
   }
-  std::int64_t MonotonicMs() override { return static_cast<std::int64_t>(emscripten_get_now()); }
-
-  // A run of pauses keeps its pace, as on the desktop: the work between two
-  // pauses is taken out of the second one. The browser's timers wake later
-  // than the system's (a frame being painted, a collection), so a pause that
-  // ended late is made up by the next ones as long as it was late by less
-  // than kCatchUpMs; a wait for an event or a box starts a new run.
-  void Sleep(std::uint32_t ms) override {
-    const double now = emscripten_get_now();
-    const bool keepsPace = lastDeadline_ > 0 && now - lastDeadline_ <= std::max<double>(ms, kCatchUpMs);
-    const double deadline = (keepsPace ? lastDeadline_ : now) + ms;
-    lastDeadline_ = deadline;
-    BeforeWait();
-    page_sleep_until(deadline);
-    lastLook_ = emscripten_get_now();
+  std::int64_t MonotonicMs() override {
+    pauses_.PayOwed();
+    return static_cast<std::int64_t>(emscripten_get_now());
   }
+
+  // A run of pauses keeps its pace as on the desktop (paced_sleep.h: the
+  // work between two pauses is taken out of the second one, and a pause
+  // shorter than a frame is joined to the next, so the page is awaited once
+  // for two ticks). The browser's timers wake later than the system's, so a
+  // pause that ended late is made up by the next ones as long as it was late
+  // by less than kCatchUpNs; a wait for an event or a box starts a new run.
+  void Sleep(std::uint32_t ms) override { pauses_.Sleep(ms); }
 
   bool NextEvent(Event& event, bool wait) {
     for (;;) {
@@ -195,10 +194,10 @@ class WebPlatform : public Platform {
         }
         return false;
       }
+      pauses_.EndRun();
       BeforeWait();
       page_wait_event();
       lastLook_ = emscripten_get_now();
-      lastDeadline_ = 0;
     }
   }
 
@@ -222,6 +221,15 @@ class WebPlatform : public Platform {
   void BeforeWait() const {
     SettleWindowImage();
     ReleaseStoredFiles();
+  }
+
+  // A pause's sleep: the page is awaited until the deadline (on the
+  // monotonic clock of paced_sleep.h; the page's timers count from its own
+  // origin).
+  void SleepUntil(std::int64_t deadlineNs) {
+    BeforeWait();
+    page_sleep_until(emscripten_get_now() + static_cast<double>(deadlineNs - MonotonicNowNs()) / 1e6);
+    lastLook_ = emscripten_get_now();
   }
 
   // Takes the page's waiting events into the queue, as the system's messages.
@@ -283,7 +291,7 @@ class WebPlatform : public Platform {
 
   WebWindow* window_ = nullptr;
   std::deque<Event> queue_;
-  double lastDeadline_ = 0;
+  PacedSleep pauses_{[this](std::int64_t deadlineNs) { SleepUntil(deadlineNs); }, kCatchUpNs};
   double lastLook_ = 0;
 };
 
