@@ -17,6 +17,12 @@ ImagePart Union(const ImagePart& a, const ImagePart& b) {
   return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
 }
 
+ImagePart Within(const ImagePart& box, int width, int height) {
+  const int x0 = std::max(box.x, 0), y0 = std::max(box.y, 0);
+  const int x1 = std::min(box.x + box.width, width), y1 = std::min(box.y + box.height, height);
+  return x0 < x1 && y0 < y1 ? ImagePart{x0, y0, x1 - x0, y1 - y0} : ImagePart{};
+}
+
 void ChangedBoxes::Add(ImagePart box) {
   if (box.empty()) return;
   // Each union can join further boxes, until none is near enough.

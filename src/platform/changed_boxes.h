@@ -27,5 +27,7 @@ class ChangedBoxes {
 
 // The smallest box holding both; an empty box holds nothing.
 ImagePart Union(const ImagePart& a, const ImagePart& b);
+// The part of `box` inside the image of `width` x `height` (empty if none).
+ImagePart Within(const ImagePart& box, int width, int height);
 
 }  // namespace bomp::platform

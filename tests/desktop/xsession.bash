@@ -73,27 +73,34 @@ start_x() {
   done
 }
 
+# Prints the first visible window `xdotool search --onlyvisible ARGS...`
+# finds within SECONDS; prints nothing and returns 1 when none appears.
+wait_window() {  # wait_window SECONDS ARGS...
+  local tries=$(($1 * 20)) found
+  shift
+  for _ in $(seq "$tries"); do
+    found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
 start_bomp() {
   local dir=$1
   shift
   mkdir -p "$dir"
-  local command=("$bomp") tries=100
+  local command=("$bomp") seconds=5
   # A Windows build runs under Wine, in the prefix wine_prefix (set by the
   # caller), and may take longer to show its window.
   if [[ $bomp == *.exe ]]; then
     command=("$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-run.sh" --prefix "$wine_prefix" "$bomp")
-    tries=1200
+    seconds=60
   fi
   (cd "$dir" && exec env BOMP_TIMING=1 XDG_CONFIG_HOME="$dir/config" "${command[@]}" "$@" >"$dir/bomp.log" 2>&1) &
   bomp_pid=$!
   pids+=($bomp_pid)
-  window=
-  for _ in $(seq "$tries"); do
-    window=$(xdotool search --onlyvisible --pid "$bomp_pid" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
-  [ -n "$window" ] || fail "no window of bomp appeared"
+  window=$(wait_window "$seconds" --pid "$bomp_pid") || fail "no window of bomp appeared"
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
   # The game draws its title and waits for a key: on a loaded machine the
   # first frame may come long after the window.

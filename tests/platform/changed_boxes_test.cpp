@@ -51,5 +51,21 @@ TEST(ChangedBoxes, PastTheLimitEveryBoxIsStillCovered) {
   }
 }
 
+TEST(ChangedBoxes, APartIsClippedToItsImage) {
+  struct Case {
+    ImagePart part, want;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{10, 20, 30, 40}, {10, 20, 30, 40}},  // inside
+           {{-5, -5, 20, 20}, {0, 0, 15, 15}},    // over the top-left corner
+           {{630, 420, 30, 30}, {630, 420, 10, 12}},  // over the bottom-right corner
+           {{640, 0, 10, 10}, {}},                // beside the image
+           {{0, -20, 10, 20}, {}},                // above it
+       }) {
+    const ImagePart got = Within(c.part, 640, 432);
+    EXPECT_EQ(got.empty() ? ImagePart{} : got, c.want) << c.part.x << "," << c.part.y;
+  }
+}
+
 }  // namespace
 }  // namespace bomp::platform

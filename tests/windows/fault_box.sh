@@ -34,13 +34,7 @@ mkdir -p "$game"
 (cd "$game" && exec "$wine_run" --prefix "$prefix" "$bomp" >"$game/bomp.log" 2>&1) &
 bomp_pid=$!
 pids+=($bomp_pid)
-window=
-for _ in $(seq 1200); do
-  window=$(xdotool search --onlyvisible --name '^bomp$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || fail "no window of bomp.exe appeared"
+window=$(wait_window 60 --name '^bomp$') || fail "no window of bomp.exe appeared"
 # The title screen is drawn by the game itself, after the filter is in place:
 # the window's picture then has more than one colour.
 drawn=

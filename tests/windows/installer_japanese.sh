@@ -66,13 +66,7 @@ page "構成要素の選択" "インストールしたい BOMP の機能を選�
 page "インストール先の選択" "$local_app_data\\Programs\\BOMP" "インストール"
 page "BOMP セットアップの完了" "ぽ に ら て を起動する" "完了(&F)"
 wait "$setup_pid"
-window=
-for _ in $(seq 600); do
-  window=$(xdotool search --onlyvisible --name '^bomp$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || fail "the finish page did not start the game in its window: $texts"
+window=$(wait_window 30 --name '^bomp$') || fail "the finish page did not start the game in its window: $texts"
 [ -f "$install_dir/bomp.exe" ] && [ -f "$(winepath -u "$profile\\Desktop\\BOMP.lnk" 2>/dev/null)" ] ||
   fail "no program or no desktop shortcut"
 echo "installed; the finish page started the game in its window"

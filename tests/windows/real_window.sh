@@ -24,13 +24,7 @@ start_exe() {
   (cd "$dir" && exec "$wine_run" --prefix "$prefix" "$bomp" >"$dir/bomp.log" 2>&1) &
   bomp_pid=$!
   pids+=($bomp_pid)
-  window=
-  for _ in $(seq 600); do
-    window=$(xdotool search --onlyvisible --name '^bomp$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
-  [ -n "$window" ] || fail "no window of bomp.exe appeared"
+  window=$(wait_window 30 --name '^bomp$') || fail "no window of bomp.exe appeared"
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
   sleep 1
 }

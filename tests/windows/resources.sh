@@ -63,13 +63,7 @@ mkdir -p "$work/run"
 (cd "$work/run" && exec "$wine_run" --prefix "$prefix" "$bomp" >"$work/run/bomp.log" 2>&1) &
 bomp_pid=$!
 pids+=($bomp_pid)
-window=
-for _ in $(seq 600); do
-  window=$(xdotool search --onlyvisible --name '^bomp$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || fail "no window of bomp.exe appeared"
+window=$(wait_window 30 --name '^bomp$') || fail "no window of bomp.exe appeared"
 icon=
 for _ in $(seq 100); do
   icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON 2>/dev/null | grep '= ') && break

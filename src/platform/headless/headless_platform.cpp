@@ -144,12 +144,7 @@ bool HeadlessPlatform::TakeInjected(Event& event, bool wait) {
 }
 
 void HeadlessPlatform::Push(Event::Type type, int code, int x, int y) {
-  QueuedEvent queued;
-  queued.event.type = type;
-  queued.event.code = code;
-  queued.event.x = x;
-  queued.event.y = y;
-  queue_.push_back(queued);
+  queue_.push_back(QueuedEvent{Event{type, code, x, y}});
 }
 
 // Scroll bars take no room here: the client area is the size asked for.

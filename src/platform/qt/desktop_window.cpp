@@ -293,12 +293,7 @@ void DesktopWindow::Push(const Event& event) {
 }
 
 void DesktopWindow::Push(Event::Type type, int code, int x, int y) {
-  Event event;
-  event.type = type;
-  event.code = code;
-  event.x = x;
-  event.y = y;
-  Push(event);
+  Push(Event{type, code, x, y});
 }
 
 void DesktopWindow::ReportSize() {
@@ -399,10 +394,9 @@ void DesktopWindow::PresentPart(const Image& image, const ImagePart& part) {
     image_ = &image;
     repaintAll_ = true;
   } else {
-    const QRect box =
-        QRect(part.x, part.y, part.width, part.height) & QRect(0, 0, image.width, image.height);
-    if (box.isEmpty()) return;
-    parts_.Add({box.x(), box.y(), box.width(), box.height()});
+    const ImagePart box = Within(part, image.width, image.height);
+    if (box.empty()) return;
+    parts_.Add(box);
   }
   ScheduleRepaint();
 }

@@ -90,10 +90,7 @@ class WebWindow : public Window {
     compareAll_ = true;
   }
   void PresentPart(const Image& image, const ImagePart& part) override {
-    if (!Note(image)) return;
-    const int x0 = std::max(part.x, 0), y0 = std::max(part.y, 0);
-    const int x1 = std::min(part.x + part.width, image.width), y1 = std::min(part.y + part.height, image.height);
-    if (x0 < x1 && y0 < y1) changed_.Add({x0, y0, x1 - x0, y1 - y0});
+    if (Note(image)) changed_.Add(Within(part, image.width, image.height));
   }
   void HandPicture();
   bool PollEvent(Event& event) override;
@@ -281,12 +278,7 @@ class WebPlatform : public Platform {
   }
 
   void Push(Event::Type type, int code = 0, int x = 0, int y = 0) {
-    Event event;
-    event.type = type;
-    event.code = code;
-    event.x = x;
-    event.y = y;
-    queue_.push_back(event);
+    queue_.push_back(Event{type, code, x, y});
   }
 
   WebWindow* window_ = nullptr;

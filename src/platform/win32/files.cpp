@@ -216,20 +216,24 @@ SystemCode Begin(const std::string& path, Sharing sharing, bool createOnly, Repl
   return code::kNone;
 }
 
+// Writes all of `data` at the file's position.
+SystemCode WriteAll(HANDLE file, const char* data, std::size_t length) {
+  while (length > 0) {
+    DWORD n = 0;
+    if (!WriteFile(file, data, static_cast<DWORD>(length), &n, nullptr)) return LastError();
+    if (n == 0) return code::kDiskFull;
+    data += n;
+    length -= n;
+  }
+  return code::kNone;
+}
+
 // Writes `bytes` over the start of the file, cuts it there and flushes it to
 // disk.
 SystemCode WriteInPlace(HANDLE file, const std::string& bytes) {
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return LastError();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD n = 0;
-    if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, nullptr)) {
-      return LastError();
-    }
-    if (n == 0) return code::kDiskFull;
-    done += n;
-  }
+  if (SystemCode failure = WriteAll(file, bytes.data(), bytes.size())) return failure;
   if (!SetEndOfFile(file)) return LastError();
   if (!FlushFileBuffers(file)) return LastError();
   return code::kNone;
@@ -299,16 +303,7 @@ SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t len
   // Kept also beside a temporary, for a commit that must write in place.
   replacement.held.append(data, length);
   if (replacement.inPlace) return code::kNone;
-  while (length > 0) {
-    DWORD n = 0;
-    if (!WriteFile(AsHandle(replacement.fd), data, static_cast<DWORD>(length), &n, nullptr)) {
-      return LastError();
-    }
-    if (n == 0) return code::kDiskFull;
-    data += n;
-    length -= n;
-  }
-  return code::kNone;
+  return WriteAll(AsHandle(replacement.fd), data, length);
 }
 
 // The temporary reaches the disk first, then takes the target's place; a

@@ -100,9 +100,7 @@ void Win32Window::Present(const Image& image) {
 
 void Win32Window::PresentPart(const Image& image, const ImagePart& part) {
   if (image_ != &image) return Present(image);
-  const int x0 = std::max(part.x, 0), y0 = std::max(part.y, 0);
-  const int x1 = std::min(part.x + part.width, image.width), y1 = std::min(part.y + part.height, image.height);
-  parts_.Add(ImagePart{x0, y0, x1 - x0, y1 - y0});
+  parts_.Add(Within(part, image.width, image.height));
 }
 
 // The window is painted and its messages read once a frame: under Wine
@@ -214,12 +212,7 @@ bool Win32Window::Take(Event& event) {
 }
 
 void Win32Window::Push(Event::Type type, int code, int x, int y) {
-  Event e;
-  e.type = type;
-  e.code = code;
-  e.x = x;
-  e.y = y;
-  events_.push_back(e);
+  events_.push_back(Event{type, code, x, y});
 }
 
 int Win32Window::FittingScale() const {
