@@ -46,7 +46,7 @@ target_link_options(bomp_web PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createBomp -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_bomp_script_limit','_bomp_script_shots']")
 
 # The program icon's PNGs for the page (tab, home screen), drawn at build time
 # by the same code as the desktop's icon: node write_icons.js DIR SIZE...

@@ -66,6 +66,29 @@ at 7500 shot prompt.png
 at 8000 key space
 """
 
+# A session as bomp --record writes it (every entry with the window
+# servicing that takes it), with shots put in between, comments after
+# entries, and entries indented or by the clock alone.
+RECORDED = """# The input of a bomp session; replay it with: bomp --headless --input rec.txt
+clock 2026-12-18 12:34:56
+at 500 service 3 shot title.png
+at 500 service 3 down space
+at 500 service 4 char 32
+at 500 service 5 up space
+at 500 service 5 shot start.png   # the play has begun
+at 5000 service 5416 down space
+at 5000 service 5416 char 32
+at 5000 service 5416 up space
+at 18000 service 20000 shot play.png # half-way
+at 31000 service 37986 down enter
+at 31000 service 37987 char 13
+at 31000 service 37988 up enter
+\tat 32000 service 37995 shot results.png\t# the results
+at 33000 shot end.png # by the clock
+at 34000 service 38003 close
+"""
+RECORDED_SHOTS = ["title.png", "start.png", "play.png", "results.png", "end.png"]
+
 # The steering arrow's box, (left, top, right, bottom) exclusive: the pieces
 # never pass through it.
 ARROW = (260, 262, 380, 287)
@@ -301,6 +324,39 @@ class WebTest(unittest.TestCase):
     def test_ctrl_c_gives_the_same_prompt(self):
         self.assert_same_run(CTRL_C, None, "ctrl+c at the title")
         self.assert_same_run(CTRL_C_IN_PLAY, b"500,300,100\r\n\x1a", "ctrl+c in the play")
+
+    def assert_cmp_same(self, page, linux, label):
+        """`cmp` finds the page's bytes and the Linux build's the same."""
+        with tempfile.TemporaryDirectory() as work:
+            files = [os.path.join(work, "page"), os.path.join(work, "linux")]
+            for path, data in zip(files, (page, linux)):
+                with open(path, "wb") as f:
+                    f.write(data)
+            result = subprocess.run(["cmp", *files], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, f"{label}: {result.stdout}{result.stderr}")
+
+    @staticmethod
+    def pixel_bytes(shot):
+        """A PNG file's picture as a PPM file: its size, then its RGB bytes."""
+        width, height, rows = png.decode(shot)
+        return f"P6 {width} {height} 255\n".encode() + bytes(v for row in rows for p in row for v in p)
+
+    def test_a_recorded_script_with_comments_gives_every_shot_of_the_linux_run(self):
+        name, directory = self.case(RECORDED, None)
+        linux_score, linux_shots = self.run_linux(directory)
+        page_score, page_shots = self.run_page(name, False)
+        self.assertEqual(sorted(linux_shots), sorted(RECORDED_SHOTS))
+        self.assertEqual(sorted(page_shots), sorted(linux_shots))
+        self.assertTrue(linux_score)
+        self.assertIsNotNone(page_score, "the page wrote no table")
+        self.assert_cmp_same(page_score, linux_score, "the table")
+        # The two builds' PNG writers compress differently: their pictures are compared.
+        pictures = set()
+        for shot in RECORDED_SHOTS:
+            picture = self.pixel_bytes(linux_shots[shot])
+            self.assert_cmp_same(self.pixel_bytes(page_shots[shot]), picture, shot)
+            pictures.add(picture)
+        self.assertEqual(len(pictures), len(RECORDED_SHOTS), "two shots show the same picture")
 
     # ---- The interactive page -------------------------------------------------------
     def linux_shot(self, script, shot):

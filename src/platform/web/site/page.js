@@ -474,19 +474,16 @@
     module.callMain([]);
   }
 
-  // The shot files an input script names.
-  function shotsOf(script) {
-    const files = [];
-    for (const line of script.split(/\r?\n/)) {
-      const m = /^\s*at\s+\S+\s+shot\s+(.*?)\s*$/.exec(line);
-      if (m) files.push(m[1]);
-    }
-    return files;
+  // The files the shots of the script at `path` are saved to, as the
+  // module's reader of scripts finds them (web/script_shots.cpp).
+  function shotsOf(m, path) {
+    const size = m.lengthBytesUTF8(path) + 1;
+    const name = m._malloc(size);
+    m.stringToUTF8(path, name, size);
+    const files = m.UTF8ToString(m._bomp_script_shots(name));
+    m._free(name);
+    return files.split('\n').filter((file) => file);
   }
-
-  // The most a headless run reads of its input script (and of its table):
-  // the input-script reader's limit (kMaxScriptBytes, platform/input_script.h).
-  const MAX_SCRIPT_BYTES = 8 << 20;
 
   // The bytes of a file the headless mode is given: a URL of this site only,
   // read no further than `limit` bytes.
@@ -523,43 +520,42 @@
     return new Uint8Array(await new Blob(chunks).arrayBuffer());
   }
 
+  // The run reads its script and its table no further than the module's
+  // reader of scripts would (kMaxScriptBytes, platform/input_script.h).
   async function startHeadless() {
     const runDir = '/run';
-    const [{ wasm, fonts }, scriptBytes, score] = await Promise.all([
-      bompLoad.files,
-      fetchGiven('input', params.get('input'), MAX_SCRIPT_BYTES),
-      params.has('score') ? fetchGiven('score', params.get('score'), MAX_SCRIPT_BYTES) : Promise.resolve(null),
-    ]);
-    const script = new TextDecoder().decode(scriptBytes);
-    let started = 0;
-    const finished = new Promise((resolve) => {
-      createBomp({
-        wasmBinary: wasm, page, print: log, printErr: log, thisProgram: 'bomp',
-        onExit: (code) => resolve(code),
-        onAbort: (what) => { log('abort: ' + what); resolve('abort'); },
-      }).then((m) => {
-        module = m;
-        window.bompModule = m;
-        const FS = m.FS;
-        installFiles(FS, fonts);
-        FS.mkdirTree(runDir);
-        FS.writeFile(runDir + '/input', scriptBytes);
-        if (score) FS.writeFile(runDir + '/score', score);
-        FS.chdir(runDir);
-        started = performance.now();
-        m.callMain(['--headless', '--input', runDir + '/input']);
-      });
+    const { wasm, fonts } = await bompLoad.files;
+    let exited;
+    const finished = new Promise((resolve) => { exited = resolve; });
+    module = await createBomp({
+      wasmBinary: wasm, page, print: log, printErr: log, thisProgram: 'bomp',
+      onExit: (code) => exited(code),
+      onAbort: (what) => { log('abort: ' + what); exited('abort'); },
     });
+    window.bompModule = module;
+    const limit = module._bomp_script_limit();
+    const [script, score] = await Promise.all([
+      fetchGiven('input', params.get('input'), limit),
+      params.has('score') ? fetchGiven('score', params.get('score'), limit) : Promise.resolve(null),
+    ]);
+    const FS = module.FS;
+    installFiles(FS, fonts);
+    FS.mkdirTree(runDir);
+    FS.writeFile(runDir + '/input', script);
+    if (score) FS.writeFile(runDir + '/score', score);
+    FS.chdir(runDir);
+    const shots = shotsOf(module, runDir + '/input');
+    const started = performance.now();
+    module.callMain(['--headless', '--input', runDir + '/input']);
     const code = await finished;
     document.body.dataset.runMs = (performance.now() - started).toFixed(1);
-    const FS = module.FS;
     const out = $('score-file');
     try {
       out.textContent = base64(FS.readFile(runDir + '/score'));
     } catch (e) {
       out.dataset.missing = '1';
     }
-    for (const file of shotsOf(script)) {
+    for (const file of shots) {
       try {
         const img = document.createElement('img');
         img.dataset.name = file;
