@@ -5,7 +5,7 @@
 
 #include "frame/run_state.h"
 #include "frame/statements.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/backends/headless/headless_platform.h"
 #include "screen/screen_window.h"
 
 namespace {

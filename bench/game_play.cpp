@@ -21,8 +21,8 @@
 #include "game/script.h"
 #include "game/state.h"
 #include "game/texts.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/input_script.h"
+#include "platform/backends/headless/headless_platform.h"
+#include "platform/replay/input_script.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/headless/headless_platform.h"
+#include "platform/backends/headless/headless_platform.h"
 #include "screen/draw_line.h"
 #include "screen/screen_window.h"
 

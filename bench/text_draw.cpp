@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/strings.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/backends/headless/headless_platform.h"
 #include "screen/cell_text.h"
 #include "screen/scaled_text.h"
 #include "screen/sjis.h"

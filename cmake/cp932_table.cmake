@@ -1,5 +1,6 @@
 # The CP932 tables of builds without the C library's converter, generated
-# from the build machine's C library: bomp_cp932_table(<target>) adds them.
+# from the build machine's C library: bomp_cp932_table(<target>) adds them
+# for the target's os/web/cp932_table.cpp.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 function(bomp_cp932_table target)
@@ -10,6 +11,6 @@ function(bomp_cp932_table target)
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/cp932_table.py > ${dir}/cp932_table.inc
     DEPENDS ${PROJECT_SOURCE_DIR}/scripts/cp932_table.py
     VERBATIM)
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/web/cp932_table.cpp ${dir}/cp932_table.inc)
+  target_sources(${target} PRIVATE ${dir}/cp932_table.inc)
   target_include_directories(${target} PRIVATE ${dir})
 endfunction()

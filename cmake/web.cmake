@@ -11,32 +11,13 @@ include(cmake/cp932_table.cmake)
 add_compile_options(-Wno-unsupported-floating-point-opt -fexceptions)
 add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
 
-# The same layers as the Linux build (see CMakeLists.txt).
-function(bomp_layer layer)
-  file(GLOB sources CONFIGURE_DEPENDS src/${layer}/*.cpp)
-  add_library(bomp_${layer} STATIC ${sources})
-  target_include_directories(bomp_${layer} PUBLIC src)
-  target_link_libraries(bomp_${layer} PUBLIC ${ARGN})
-endfunction()
-
-bomp_layer(platform ${BOMP_FREETYPE_PREFIX}/lib/libfreetype.a)
-# The Linux-only parts of the platform give way to the web backend's.
-get_target_property(BOMP_PLATFORM_SOURCES bomp_platform SOURCES)
-list(FILTER BOMP_PLATFORM_SOURCES EXCLUDE REGEX
-  "/src/platform/(png_file|library|fault_box|font_lookup_fontconfig)\\.cpp$")
-file(GLOB BOMP_WEB_SOURCES CONFIGURE_DEPENDS src/platform/headless/*.cpp src/platform/web/*.cpp)
-list(FILTER BOMP_WEB_SOURCES EXCLUDE REGEX "/src/platform/web/cp932_table\\.cpp$")
-set_target_properties(bomp_platform PROPERTIES SOURCES "${BOMP_PLATFORM_SOURCES};${BOMP_WEB_SOURCES}")
+include(cmake/layers.cmake)
+bomp_layers(PLATFORM_FOLDERS os/posix os/web backends/web
+            PLATFORM_LIBRARIES ${BOMP_FREETYPE_PREFIX}/lib/libfreetype.a)
 target_sources(bomp_platform PRIVATE errortexts/error_texts.cpp)
 bomp_cp932_table(bomp_platform)
 target_include_directories(bomp_platform PUBLIC ${BOMP_FREETYPE_PREFIX}/include/freetype2)
-target_compile_definitions(bomp_platform PUBLIC BOMP_VERSION="${PROJECT_VERSION}"
-  BOMP_HAVE_WEB=1 BOMP_CP932_TABLES=1 BOMP_FONT_DIR="/fonts")
-bomp_layer(errors)
-bomp_layer(data bomp_errors bomp_platform)
-bomp_layer(screen bomp_data)
-bomp_layer(frame bomp_screen)
-bomp_layer(game bomp_frame)
+target_compile_definitions(bomp_platform PUBLIC BOMP_HAVE_WEB=1 BOMP_FONT_DIR="/fonts")
 
 add_executable(bomp_web src/main.cpp)
 target_link_libraries(bomp_web PRIVATE bomp_game)

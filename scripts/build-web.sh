@@ -86,7 +86,7 @@ cmake --build "$cache/bomp-build" -j "$jobs" --target bomp_web write_icons
 # The site, made anew: what an earlier build left is not published. A
 # directory holding anything but a site of this build is left alone.
 site="$out"
-web="$root/src/platform/web/site"
+web="$root/src/platform/backends/web/site"
 if [ -n "$(ls -A "$site")" ] && [ ! -f "$site/bomp.wasm" ]; then
   echo "build-web: $site holds other files than a BOMP site; give an empty or new directory" >&2
   exit 1

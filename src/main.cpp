@@ -11,19 +11,19 @@
 #include "platform/command_line.h"
 #include "platform/fault_box.h"
 #include "platform/files.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/input_recorder.h"
-#include "platform/input_script.h"
+#include "platform/backends/headless/headless_platform.h"
+#include "platform/replay/input_recorder.h"
+#include "platform/replay/input_script.h"
 #include "platform/platform.h"
 #include "platform/printable_text.h"
 #include "platform/program_path.h"
 #if BOMP_HAVE_QT
 #include "platform/desktop_module.h"
 #elif defined(_WIN32)
-#include "platform/win32/win32_platform.h"
+#include "platform/backends/win32/win32_platform.h"
 #endif
 #if BOMP_HAVE_WEB
-#include "platform/web/web_platform.h"
+#include "platform/backends/web/web_platform.h"
 #endif
 
 using namespace bomp::platform;

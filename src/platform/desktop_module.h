@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/desktop_platform.h"
+#include "platform/backends/qt/desktop_platform.h"
 
 namespace bomp::platform {
 

@@ -7,10 +7,10 @@
 // per-user settings. Files, libraries and glyphs (fonts found and rasterised)
 // are in files.h, library.h and glyphs.h beside this header.
 //
-// Four backends implement these interfaces: the Linux desktop (Qt 6
-// Widgets, src/platform/qt/), native Windows (Win32, src/platform/win32/),
-// the web page (Emscripten, src/platform/web/) and the headless backend with
-// a virtual clock (src/platform/headless/). Nothing outside src/platform/ calls the operating
+// Four backends implement these interfaces, each in its folder under
+// src/platform/backends/: the Linux desktop (qt/, Qt 6 Widgets), native
+// Windows (win32/), the web page (web/, Emscripten) and the headless backend
+// with a virtual clock (headless/). Nothing outside src/platform/ calls the operating
 // system, a toolkit or a font library, or reads the environment; the build
 // and scripts/check_layers.sh hold the layers to this:
 //   platform < errors < data < screen < frame < game < the executable

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/headless/headless_platform.h"
-#include "platform/input_script.h"
+#include "platform/backends/headless/headless_platform.h"
+#include "platform/replay/input_script.h"
 #include "data/numbers.h"
 #include "data/strings.h"
 #include "raised.h"

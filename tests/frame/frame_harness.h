@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
+#include "platform/backends/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "screen/window_data.h"
 

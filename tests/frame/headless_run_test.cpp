@@ -13,8 +13,8 @@
 #include "frame/run_state.h"
 #include "frame/startup.h"
 #include "frame/statements.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/input_script.h"
+#include "platform/backends/headless/headless_platform.h"
+#include "platform/replay/input_script.h"
 #include "support/test_support.h"
 
 namespace bomp::test {

@@ -1,4 +1,4 @@
-#include "platform/changed_boxes.h"
+#include "platform/kit/changed_boxes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // events in, platform Events out.
 #if BOMP_HAVE_QT
 
-#include "platform/qt/desktop_window.h"
+#include "platform/backends/qt/desktop_window.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@
 
 #include "platform/event_text.h"
 #include "support/test_support.h"
-#include "platform/qt/desktop_platform.h"
-#include "platform/keys_names.h"
-#include "platform/qt/key_translation.h"
-#include "platform/paced_sleep.h"
+#include "platform/backends/qt/desktop_platform.h"
+#include "platform/kit/keys_names.h"
+#include "platform/backends/qt/key_translation.h"
+#include "platform/kit/paced_sleep.h"
 #include "platform/system_clock.h"
 
 namespace bomp::platform {

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_platform.h"
+#include "platform/backends/headless/headless_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Recording a session: what the program took from its window, written as an
 // input script, and the replay of a recorded game.
-#include "platform/input_recorder.h"
+#include "platform/replay/input_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/event_text.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/backends/headless/headless_platform.h"
 #include "support/test_support.h"
 
 namespace bomp::platform {

@@ -1,4 +1,4 @@
-#include "platform/keys_names.h"
+#include "platform/kit/keys_names.h"
 
 #include <gtest/gtest.h>
 

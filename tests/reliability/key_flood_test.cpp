@@ -18,8 +18,8 @@
 #include "frame/startup.h"
 #include "game/runtime_calls.h"
 #include "game/script.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/input_script.h"
+#include "platform/backends/headless/headless_platform.h"
+#include "platform/replay/input_script.h"
 #include "support/test_support.h"
 
 namespace bomp {

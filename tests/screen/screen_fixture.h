@@ -20,7 +20,7 @@
 #include "screen/screen_window.h"
 #include "support/raised.h"
 #include "support/test_support.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/backends/headless/headless_platform.h"
 #include "screen/lagging_parts.h"
 
 namespace bomp::test {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "data/strings.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/backends/headless/headless_platform.h"
 #include "screen/cell_text.h"
 #include "screen/palette.h"
 #include "screen/read_pixel.h"

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/headless/headless_platform.h"
+#include "platform/backends/headless/headless_platform.h"
 #include "platform/platform.h"
 
 namespace bomp::test {

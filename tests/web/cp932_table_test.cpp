@@ -1,7 +1,7 @@
 // The web build's CP932 tables against the C library's converter they were
 // made from: every single byte, every double-byte sequence and every
 // character of the Basic Multilingual Plane convert alike.
-#include "platform/web/cp932_table.h"
+#include "platform/os/web/cp932_table.h"
 
 #include <gtest/gtest.h>
 

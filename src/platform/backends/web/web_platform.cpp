@@ -1,0 +1,348 @@
+#include "platform/backends/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/kit/changed_boxes.h"
+#include "platform/cp932.h"
+#include "platform/kit/keys_names.h"
+#include "platform/kit/paced_sleep.h"
+#include "platform/storage.h"
+#include "platform/system_clock.h"
+#include "platform/os/web/png_stored.h"
+
+namespace bomp::platform {
+namespace {
+
+// The page's side of the backend (site/page.js, reached as Module.page).
+// Event records are six ints: kind, code, x, y, modifiers, text length.
+EM_JS(int, page_take_event, (int* record, char* text, int textSize), {
+  return Module.page.takeEvent(record, text, textSize);
+});
+EM_ASYNC_JS(void, page_wait_event, (), { await Module.page.eventArrived(); });
+EM_ASYNC_JS(void, page_sleep_until, (double deadline), { await Module.page.sleepUntil(deadline); });
+EM_ASYNC_JS(void, page_yield, (), { await Module.page.sleepUntil(0); });
+EM_JS(void, page_create_window, (const char* title, int width, int height), {
+  Module.page.createWindow(UTF8ToString(title), width, height);
+});
+// The picture: `pixels` holds width x height pixels in the canvas's byte
+// order; `boxes` (count of them, four ints each: x, y, width, height) changed.
+EM_JS(void, page_paint, (const void* pixels, int width, int height, const int* boxes, int count), {
+  Module.page.paint(pixels, width, height, HEAP32.slice(boxes >> 2, (boxes >> 2) + 4 * count));
+});
+EM_JS(void, page_set_caret, (int shown, int x, int y, int w, int h), {
+  Module.page.setCaret(shown, x, y, w, h);
+});
+EM_JS(void, page_destroy_window, (), { Module.page.destroyWindow(); });
+EM_ASYNC_JS(void, page_message_box, (const char* title, const char* text, int icon, int help), {
+  await Module.page.messageBox(UTF8ToString(title), UTF8ToString(text), icon, help);
+});
+EM_JS(void, page_beep, (), { Module.page.beep(); });
+EM_ASYNC_JS(int, page_clipboard_text, (const char* text), {
+  return await Module.page.clipboardText(UTF8ToString(text));
+});
+EM_ASYNC_JS(int, page_clipboard_png, (const void* data, int size), {
+  return await Module.page.clipboardPng(HEAPU8.slice(data, data + size));
+});
+EM_JS(void, page_local_time, (int* out), {
+  const now = new Date();
+  const values = [now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(),
+                  now.getMinutes(), now.getSeconds()];
+  for (let i = 0; i < 6; ++i) HEAP32[(out >> 2) + i] = values[i];
+});
+
+// What the page's event records hold.
+enum PageEvent {
+  kKeyDown = 1, kKeyUp, kText, kButtonPress, kDoubleClick, kFocusIn, kFocusOut, kClose, kCommand,
+};
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+
+// The pause between two looks at the page while the script computes without
+// waiting: the page stays responsive even then.
+constexpr double kLongestBusyMs = 50;
+
+// How late a pause may end and still be made up by the pauses that follow.
+constexpr std::int64_t kCatchUpNs = 250'000'000;
+
+// How many pixels more than its parts a box joined from changed boxes may
+// cover: one box more costs the page a call, a few thousand pixels about as much.
+constexpr long long kJoinSlack = 4096;
+
+// The rows compared at a time when the caller does not say what changed.
+constexpr int kBand = 8;
+
+class WebPlatform;
+
+// The window's picture goes to the page only where it changed, and only when
+// the program is about to await the page (HandPicture): the page paints at
+// its next animation frame from a copy in the canvas's byte order, which no
+// drawing touches until the next hand-over.
+class WebWindow : public Window {
+ public:
+  explicit WebWindow(WebPlatform* platform) : platform_(platform) {}
+  ~WebWindow() override { Destroy(); }
+  void Present(const Image& image) override {
+    Note(image);
+    compareAll_ = true;
+  }
+  void PresentPart(const Image& image, const ImagePart& part) override {
+    if (Note(image)) changed_.Add(Within(part, image.width, image.height));
+  }
+  void HandPicture();
+  bool PollEvent(Event& event) override;
+  bool WaitEvent(Event& event) override;
+  void SetScrollBars(const ScrollBars&) override {}  // the canvas is always the whole client area
+  void SetCaret(bool shown, int x, int y, int w, int h) override {
+    if (platform_) page_set_caret(shown, x, y, w, h);
+  }
+  void Destroy() override;
+
+ private:
+  // Notes the image presented; false when all of it is to be painted anew.
+  bool Note(const Image& image) {
+    if (image_ == &image && shown_.size() == image.pixels.size()) return true;
+    image_ = &image;
+    paintAll_ = true;
+    return false;
+  }
+  void CompareAll(const Image& image);
+
+  WebPlatform* platform_;
+  const Image* image_ = nullptr;
+  std::vector<Pixel> shown_;  // what the page was last handed, in its byte order
+  ChangedBoxes changed_{kJoinSlack};
+  bool compareAll_ = false;
+  bool paintAll_ = false;
+};
+
+// A pixel in the canvas's byte order (R, G, B, A in memory).
+constexpr Pixel CanvasPixel(Pixel p) { return 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu); }
+
+class WebPlatform : public Platform {
+ public:
+  std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override {
+    if (window_) return nullptr;
+    auto window = std::make_unique<WebWindow>(this);
+    window_ = window.get();
+    page_create_window(setup.title.c_str(), setup.clientWidth, setup.clientHeight);
+    queue_.clear();
+    Event resize;
+    resize.type = Event::Type::Resize;
+    resize.x = resize.outerWidth = setup.clientWidth;
+    resize.y = resize.outerHeight = setup.clientHeight;
+    queue_.push_back(resize);
+    return window;
+  }
+  bool SetClipboardText(const std::string& utf8) override {
+    SettleWindowImage();
+    return page_clipboard_text(utf8.c_str()) != 0;
+  }
+  bool SetClipboardImage(const Image& image) override {
+    const std::string png = EncodePng(image);
+    SettleWindowImage();
+    return page_clipboard_png(png.data(), static_cast<int>(png.size())) != 0;
+  }
+  void MessageBox(const std::string& title, const std::string& text, BoxIcon icon,
+                  BoxButtons buttons) override {
+    pauses_.EndRun();
+    BeforeWait();
+    page_message_box(title.c_str(), text.c_str(), static_cast<int>(icon), buttons == BoxButtons::OkHelp);
+    lastLook_ = emscripten_get_now();
+  }
+  void Beep() override { page_beep(); }
+  LocalTime Now() override {
+    pauses_.PayOwed();
+    int v[6];
+    page_local_time(v);
+    return LocalTime{v[0], v[1], v[2], v[3], v[4], v[5]};
+  }
+  std::int64_t MonotonicMs() override {
+    pauses_.PayOwed();
+    return static_cast<std::int64_t>(emscripten_get_now());
+  }
+
+  // A run of pauses keeps its pace as on the desktop (paced_sleep.h: the
+  // work between two pauses is taken out of the second one, and a pause
+  // shorter than a frame is joined to the next, so the page is awaited once
+  // for two ticks). The browser's timers wake later than the system's, so a
+  // pause that ended late is made up by the next ones as long as it was late
+  // by less than kCatchUpNs; a wait for an event or a box starts a new run.
+  void Sleep(std::uint32_t ms) override { pauses_.Sleep(ms); }
+
+  bool NextEvent(Event& event, bool wait) {
+    for (;;) {
+      Pump();
+      if (!queue_.empty()) {
+        event = queue_.front();
+        queue_.pop_front();
+        return true;
+      }
+      if (!window_) return false;
+      if (!wait) {
+        if (emscripten_get_now() - lastLook_ > kLongestBusyMs) {
+          SettleWindowImage();
+          page_yield();
+          lastLook_ = emscripten_get_now();
+          continue;
+        }
+        return false;
+      }
+      pauses_.EndRun();
+      BeforeWait();
+      page_wait_event();
+      lastLook_ = emscripten_get_now();
+    }
+  }
+
+  void WindowGone() {
+    SettleWindowImage();  // the page keeps the last picture
+    window_ = nullptr;
+    queue_.clear();
+    page_destroy_window();
+  }
+
+ private:
+  // The page paints while the program awaits it: every await is preceded
+  // by this.
+  void SettleWindowImage() const {
+    if (window_) window_->HandPicture();
+  }
+
+  // Before a wait (a pause, a wait for an event, a box) the stored files this
+  // tab holds are let go too: no other tab waits for them while this one
+  // waits (platform/storage.h).
+  void BeforeWait() const {
+    SettleWindowImage();
+    ReleaseStoredFiles();
+  }
+
+  // A pause's sleep: the page is awaited until the deadline (on the
+  // monotonic clock of paced_sleep.h; the page's timers count from its own
+  // origin).
+  void SleepUntil(std::int64_t deadlineNs) {
+    BeforeWait();
+    page_sleep_until(emscripten_get_now() + static_cast<double>(deadlineNs - MonotonicNowNs()) / 1e6);
+    lastLook_ = emscripten_get_now();
+  }
+
+  // Takes the page's waiting events into the queue, as the system's messages.
+  void Pump() {
+    int record[6];
+    char text[256];
+    while (page_take_event(record, text, sizeof text)) {
+      const int kind = record[0], code = record[1], modifiers = record[4];
+      switch (kind) {
+        case kKeyDown: KeyPress(code, modifiers, std::string(text, record[5])); break;
+        case kKeyUp: Push(Event::Type::KeyUp, code); break;
+        case kText:
+          for (char c : Utf8ToCp932Lenient(std::string(text, record[5]))) {
+            Push(Event::Type::Char, static_cast<unsigned char>(c));
+          }
+          break;
+        case kButtonPress: Push(Event::Type::ButtonPress, code, record[2], record[3]); break;
+        case kDoubleClick: Push(Event::Type::DoubleClick, code, record[2], record[3]); break;
+        case kFocusIn: Push(Event::Type::FocusIn); break;
+        case kFocusOut: Push(Event::Type::FocusOut); break;
+        case kClose: Push(Event::Type::Close); break;
+        case kCommand: Push(Event::Type::Command, code); break;
+        default: break;
+      }
+    }
+  }
+
+  // A key press as the Windows keyboard gives it: KeyDown, then its
+  // characters. `typed` is the printable character the key typed, if any.
+  void KeyPress(int key, int modifiers, const std::string& typed) {
+    if (modifiers & kAlt) {
+      if (key == vk::F10) Push(Event::Type::KeyDown, key);
+      return;
+    }
+    const bool shift = modifiers & kShift;
+    if (key == 0 && typed.size() == 1) {
+      if (auto typing = KeyForCharacter(typed[0])) key = typing->vk;
+    }
+    Push(Event::Type::KeyDown, key);
+    std::string chars;
+    if (modifiers & kCtrl) {
+      if (int c = CtrlKeyChar(key, shift); c >= 0) chars.assign(1, static_cast<char>(c));
+    } else if (int c = ControlKeyChar(key); c >= 0) {
+      chars.assign(1, static_cast<char>(c));
+    } else {
+      chars = Utf8ToCp932Lenient(typed);
+    }
+    for (char c : chars) Push(Event::Type::Char, static_cast<unsigned char>(c));
+  }
+
+  void Push(Event::Type type, int code = 0, int x = 0, int y = 0) {
+    queue_.push_back(Event{type, code, x, y});
+  }
+
+  WebWindow* window_ = nullptr;
+  std::deque<Event> queue_;
+  PacedSleep pauses_{[this](std::int64_t deadlineNs) { SleepUntil(deadlineNs); }, kCatchUpNs};
+  double lastLook_ = 0;
+};
+
+void WebWindow::HandPicture() {
+  if (!image_ || (!paintAll_ && !compareAll_ && changed_.Empty())) return;
+  SettleImage();  // read below
+  const Image& image = *image_;
+  if (shown_.size() != image.pixels.size()) shown_.assign(image.pixels.size(), 0);
+  if (paintAll_) {
+    changed_.Take();
+    changed_.Add({0, 0, image.width, image.height});
+  } else if (compareAll_) {
+    CompareAll(image);
+  }
+  paintAll_ = compareAll_ = false;
+  std::vector<int> boxes;
+  for (const ImagePart& box : changed_.Take()) {
+    for (int y = box.y; y < box.y + box.height; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * image.width;
+      std::transform(image.pixels.begin() + row + box.x, image.pixels.begin() + row + box.x + box.width,
+                     shown_.begin() + row + box.x, CanvasPixel);
+    }
+    boxes.insert(boxes.end(), {box.x, box.y, box.width, box.height});
+  }
+  if (boxes.empty()) return;
+  page_paint(shown_.data(), image.width, image.height, boxes.data(), static_cast<int>(boxes.size() / 4));
+}
+
+// The caller did not say what changed: each band of rows that differs from
+// what the page was handed, as wide as its changes.
+void WebWindow::CompareAll(const Image& image) {
+  for (int y0 = 0; y0 < image.height; y0 += kBand) {
+    const int y1 = std::min(y0 + kBand, image.height);
+    int left = image.width, right = -1;
+    for (int y = y0; y < y1; ++y) {
+      const Pixel* now = image.row(y);
+      const Pixel* was = shown_.data() + static_cast<std::size_t>(y) * image.width;
+      int l = 0, r = image.width - 1;
+      while (l <= r && CanvasPixel(now[l]) == was[l]) ++l;
+      if (l > r) continue;
+      while (CanvasPixel(now[r]) == was[r]) --r;
+      left = std::min(left, l);
+      right = std::max(right, r);
+    }
+    if (right >= 0) changed_.Add({left, y0, right - left + 1, y1 - y0});
+  }
+}
+
+bool WebWindow::PollEvent(Event& event) { return platform_ && platform_->NextEvent(event, false); }
+bool WebWindow::WaitEvent(Event& event) { return platform_ && platform_->NextEvent(event, true); }
+
+void WebWindow::Destroy() {
+  if (!platform_) return;
+  platform_->WindowGone();
+  platform_ = nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeWebPlatform() { return std::make_unique<WebPlatform>(); }
+
+}  // namespace bomp::platform

@@ -1,0 +1,542 @@
+#include "platform/backends/win32/win32_window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/kit/shots.h"
+#include "platform/system_clock.h"
+#include "platform/kit/timing_notes.h"
+#include "platform/backends/win32/dpi.h"
+#include "platform/os/win32/wide.h"
+
+namespace bomp::platform::win32 {
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL;
+constexpr DWORD kFrameStyle = kStyle & ~(WS_HSCROLL | WS_VSCROLL);
+constexpr DWORD kFullScreenStyle = WS_POPUP | WS_SYSMENU | WS_VISIBLE;
+constexpr UINT kPrivateCopyFormat = 0x501;
+constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED (Windows 8.1 on)
+// The system menu's additions: a separator and the copy pop-up.
+constexpr UINT kMenuSeparator = 100;
+constexpr UINT kMenuCopy = 102;
+// The window's pace: it is painted and its messages are read at most this
+// often while the script runs.
+constexpr std::int64_t kFrameMs = 16;
+// Pixels more that are painted rather than a box more (each box is a call
+// into the system).
+constexpr long long kPartSlack = 4096;
+
+// The copy items, "テキスト(&T)" and "テキスト/グラフィック(&M)".
+HMENU MakeCopyMenu() {
+  HMENU copy = CreatePopupMenu();
+  AppendMenuW(copy, MF_STRING, kCommandCopyText, L"テキスト(&T)");
+  AppendMenuW(copy, MF_STRING, kCommandCopyTextAndGraphics, L"テキスト/グラフィック(&M)");
+  return copy;
+}
+
+void AddCopyMenu(HWND window) {
+  HMENU system = GetSystemMenu(window, FALSE);
+  AppendMenuW(system, MF_SEPARATOR, kMenuSeparator, nullptr);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+  item.wID = kMenuCopy;
+  item.hSubMenu = MakeCopyMenu();
+  wchar_t text[] = L"コピー(&Y)";
+  item.dwTypeData = text;
+  InsertMenuItemW(system, GetMenuItemCount(system), TRUE, &item);
+}
+
+RECT MonitorArea(HWND window, bool work) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &info);
+  return work ? info.rcWork : info.rcMonitor;
+}
+
+bool Repeated(LPARAM lParam) { return (lParam & (1 << 30)) != 0; }
+bool AltHeld(LPARAM lParam) { return (lParam & (1 << 29)) != 0; }
+
+}  // namespace
+
+Win32Window::Win32Window(const WindowSetup& setup, Win32WindowOptions options)
+    : setup_(setup), options_(std::move(options)), askedZoom_(std::clamp(options_.zoom, 0, 4)), parts_(kPartSlack) {}
+
+Win32Window::~Win32Window() { Destroy(); }
+
+bool Win32Window::Create() {
+  hwnd_ = CreateWindowExW(0, kClassName, Widen(setup_.title).c_str(), kStyle, 0, 0, setup_.clientWidth,
+                          setup_.clientHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (!hwnd_) return false;
+  dpi_ = DpiOfWindow(hwnd_);
+  scale_ = FittingScale();
+  if (askedZoom_ > 0 && scale_ != askedZoom_) {
+    const RECT room = MonitorArea(hwnd_, true);
+    std::fprintf(stderr, "bomp: --zoom %d does not fit the screen (%ld x %ld available); showing --zoom %d\n",
+                 askedZoom_, room.right - room.left, room.bottom - room.top, scale_);
+  }
+  ShowScrollBar(hwnd_, SB_BOTH, FALSE);
+  FitWindow();
+  AddCopyMenu(hwnd_);
+  copyMenu_ = MakeCopyMenu();
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  UpdateWindow(hwnd_);
+  return true;
+}
+
+// Notes the picture; what changed is painted from the polls, at most once a
+// frame (the script presents after every drawing statement, many times a
+// tick), and at once before a blocking wait.
+void Win32Window::Present(const Image& image) {
+  image_ = &image;
+  repaintAll_ = true;
+}
+
+void Win32Window::PresentPart(const Image& image, const ImagePart& part) {
+  if (image_ != &image) return Present(image);
+  parts_.Add(Within(part, image.width, image.height));
+}
+
+// The window is painted and its messages read once a frame: under Wine
+// each look into the queue and each paint is a round trip to the server,
+// and the player sees the window change at most once a frame anyway.
+bool Win32Window::PollEvent(Event& event) {
+  if (events_.empty() && hwnd_) {
+    const std::int64_t now = MonotonicNowMs();
+    if (now - lastPeekMs_ >= kFrameMs) {
+      lastPeekMs_ = now;
+      PaintChanged();
+      MSG msg;
+      while (events_.empty() && hwnd_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Dispatch(msg);
+    }
+  }
+  return Take(event);
+}
+
+bool Win32Window::WaitEvent(Event& event) {
+  if (options_.beforeWait) options_.beforeWait();
+  NoteWait();
+  if (hwnd_) PaintChanged();
+  MSG msg;
+  while (events_.empty() && hwnd_) {
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
+    Dispatch(msg);
+  }
+  return Take(event);
+}
+
+void Win32Window::SetScrollBars(const ScrollBars& bars) {
+  if (!hwnd_) return;
+  SetBar(SB_HORZ, bars.horizontalMax, bars.horizontalPosition);
+  SetBar(SB_VERT, bars.verticalMax, bars.verticalPosition);
+}
+
+void Win32Window::SetCaret(bool shown, int x, int y, int w, int h) {
+  caret_ = {shown, x, y, w, h};
+  if (focused_) PlaceCaret();
+}
+
+void Win32Window::Destroy() {
+  if (!hwnd_) return;
+  HWND hwnd = hwnd_;
+  hwnd_ = nullptr;
+  events_.clear();
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+  DestroyWindow(hwnd);
+  if (copyMenu_) DestroyMenu(copyMenu_);
+  copyMenu_ = nullptr;
+}
+
+LRESULT CALLBACK Win32Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (window && window->hwnd_ == hwnd) {
+    LRESULT result = 0;
+    if (window->Handle(message, wParam, lParam, result)) return result;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Win32Window::PaintChanged() {
+  if (!image_ || (!repaintAll_ && parts_.Empty())) return;
+  if (IsIconic(hwnd_)) return;  // shown whole when restored
+  std::vector<ImagePart> parts = parts_.Take();
+  if (repaintAll_) parts = {ImagePart{0, 0, image_->width, image_->height}};
+  repaintAll_ = false;
+  SettleImage();
+  const int scale = Scale();
+  const POINT origin = Origin();
+  const bool caret = focused_ && caret_.shown;
+  if (caret) HideCaret(hwnd_);
+  HDC dc = GetDC(hwnd_);
+  for (const ImagePart& part : parts) PaintPart(dc, part, scale, origin);
+  ReleaseDC(hwnd_, dc);
+  if (caret) ShowCaret(hwnd_);
+  NoteFirstFrame();
+}
+
+void Win32Window::PaintPart(HDC dc, const ImagePart& part, int scale, POINT origin) const {
+  // The rows of the part as a top-down bitmap of their own: a source
+  // rectangle as high as the bitmap means the same rows whether the system
+  // counts them from the top or from the bottom.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = image_->width;
+  info.bmiHeader.biHeight = -part.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  StretchDIBits(dc, origin.x + part.x * scale, origin.y + part.y * scale, part.width * scale, part.height * scale,
+                part.x, 0, part.width, part.height, image_->row(part.y), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void Win32Window::Dispatch(const MSG& msg) {
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+bool Win32Window::Take(Event& event) {
+  if (events_.empty()) return false;
+  event = events_.front();
+  events_.pop_front();
+  return true;
+}
+
+void Win32Window::Push(Event::Type type, int code, int x, int y) {
+  events_.push_back(Event{type, code, x, y});
+}
+
+int Win32Window::FittingScale() const {
+  int scale = askedZoom_ > 0 ? askedZoom_ : std::max(1, static_cast<int>(dpi_ / kBaseDpi));
+  const RECT room = MonitorArea(hwnd_, true);
+  for (; scale > 1; --scale) {
+    const SIZE outer = OuterSizeAtDpi(kFrameStyle, setup_.clientWidth * scale, setup_.clientHeight * scale, dpi_);
+    if (outer.cx <= room.right - room.left && outer.cy <= room.bottom - room.top) break;
+  }
+  return scale;
+}
+
+SIZE Win32Window::WholeWindow() const {
+  return OuterSizeAtDpi(kFrameStyle, setup_.clientWidth * scale_, setup_.clientHeight * scale_, dpi_);
+}
+
+void Win32Window::FitWindow() {
+  const SIZE outer = WholeWindow();
+  SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::ToggleFullScreen() {
+  if (!fullScreen_) {
+    normalPlace_.length = sizeof normalPlace_;
+    GetWindowPlacement(hwnd_, &normalPlace_);
+    const RECT screen = MonitorArea(hwnd_, false);
+    fullScreen_ = true;
+    ShowScrollBar(hwnd_, SB_BOTH, FALSE);
+    horizontalShown_ = verticalShown_ = false;
+    SetWindowLongW(hwnd_, GWL_STYLE, kFullScreenStyle);
+    SetWindowPos(hwnd_, HWND_TOP, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
+                 SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+  } else {
+    fullScreen_ = false;
+    // The bars come back as the size change that follows sets them.
+    SetWindowLongW(hwnd_, GWL_STYLE, kFrameStyle | WS_VISIBLE);
+    SetWindowPlacement(hwnd_, &normalPlace_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  }
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  if (focused_) PlaceCaret();
+}
+
+int Win32Window::Scale() const {
+  if (!fullScreen_) return scale_;
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  return std::max(1, static_cast<int>(std::min(client.right / setup_.clientWidth, client.bottom / setup_.clientHeight)));
+}
+
+POINT Win32Window::Origin() const {
+  if (!fullScreen_) return POINT{0, 0};
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const int scale = Scale();
+  return POINT{(client.right - setup_.clientWidth * scale) / 2, (client.bottom - setup_.clientHeight * scale) / 2};
+}
+
+POINT Win32Window::ToImage(LPARAM lParam) const {
+  const int scale = Scale();
+  const POINT origin = Origin();
+  return POINT{(GET_X_LPARAM(lParam) - origin.x) / scale, (GET_Y_LPARAM(lParam) - origin.y) / scale};
+}
+
+// What the client area shows, in image pixels: the image, as much of it as
+// the client area holds.
+void Win32Window::SaveShot() {
+  SettleImage();
+  if (!image_ || image_->width <= 0 || image_->height <= 0) return;
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const int scale = Scale();
+  const int width = fullScreen_ ? image_->width : std::min(image_->width, static_cast<int>((client.right + scale - 1) / scale));
+  const int height = fullScreen_ ? image_->height : std::min(image_->height, static_cast<int>((client.bottom + scale - 1) / scale));
+  if (width <= 0 || height <= 0) return;
+  Image shot(width, height);
+  for (int y = 0; y < height; ++y) std::memcpy(shot.row(y), image_->row(y), static_cast<std::size_t>(width) * sizeof(Pixel));
+  const std::string name = SaveNumberedShot(shot, lastShotNumber_);
+  if (!name.empty() && options_.onShot) options_.onShot(name);
+}
+
+bool Win32Window::ShowCopyMenu(LPARAM lParam) {
+  POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  if (at.x == -1 && at.y == -1) {  // from the keyboard: at the client area's corner
+    at = POINT{0, 0};
+    ClientToScreen(hwnd_, &at);
+  } else {
+    POINT inside = at;
+    ScreenToClient(hwnd_, &inside);
+    if (!PtInRect(&client, inside)) return false;
+  }
+  // The chosen item comes as a command, as it does from the system menu.
+  TrackPopupMenu(copyMenu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd_, nullptr);
+  return true;
+}
+
+// The bar's range is 0 .. max, set before the position, with no page:
+// every position of the range is one the view can scroll to, so the thumb
+// and both arrows always work. A range of 0 .. 0 hides the bar.
+void Win32Window::SetBar(int bar, int max, int position) {
+  bool& shown = bar == SB_HORZ ? horizontalShown_ : verticalShown_;
+  if (fullScreen_) return;
+  if (max <= 0) {
+    if (shown) ShowScrollBar(hwnd_, bar, FALSE);
+    shown = false;
+    return;
+  }
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE;
+  info.nMin = 0;
+  info.nMax = max;
+  SetScrollInfo(hwnd_, bar, &info, FALSE);
+  info.fMask = SIF_POS;
+  info.nPos = position;
+  SetScrollInfo(hwnd_, bar, &info, TRUE);
+  if (!shown) ShowScrollBar(hwnd_, bar, TRUE);
+  shown = true;
+}
+
+void Win32Window::PlaceCaret() {
+  DestroyCaret();
+  if (!caret_.shown) return;
+  const int scale = Scale();
+  const POINT origin = Origin();
+  CreateCaret(hwnd_, nullptr, caret_.w * scale, caret_.h * scale);
+  SetCaretPos(origin.x + caret_.x * scale, origin.y + caret_.y * scale);
+  ShowCaret(hwnd_);
+}
+
+// What the system asks to be painted: all of it from the image.
+void Win32Window::Paint() {
+  SettleImage();
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  if (image_ && image_->width > 0 && image_->height > 0) {
+    const int scale = Scale();
+    const POINT origin = Origin();
+    PaintPart(dc, ImagePart{0, 0, image_->width, image_->height}, scale, origin);
+    // Black around the image (fullscreen).
+    ExcludeClipRect(dc, origin.x, origin.y, origin.x + image_->width * scale, origin.y + image_->height * scale);
+    FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SelectClipRgn(dc, nullptr);  // the context is the window's own: it keeps its clip
+    NoteFirstFrame();
+  } else {
+    Push(Event::Type::Expose);
+  }
+  EndPaint(hwnd_, &ps);
+}
+
+// Typed text: UTF-16 units (a surrogate pair in two messages) to Shift_JIS bytes.
+void Win32Window::Typed(wchar_t unit) {
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    highSurrogate_ = unit;
+    return;
+  }
+  std::wstring text;
+  if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    if (!highSurrogate_) return;
+    text = {highSurrogate_, unit};
+  } else {
+    text = {unit};
+  }
+  highSurrogate_ = 0;
+  if (unit < 0x80) {
+    Push(Event::Type::Char, unit);
+    return;
+  }
+  for (unsigned char byte : Utf8ToCp932Lenient(Narrow(text))) Push(Event::Type::Char, byte);
+}
+
+void Win32Window::Resized(WPARAM kind, int width, int height) {
+  Event e;
+  e.type = Event::Type::Resize;
+  e.code = kind == SIZE_MINIMIZED ? 1 : kind == SIZE_MAXIMIZED || fullScreen_ ? 2 : 0;
+  if (e.code == 1) {
+    // Nothing is shown.
+  } else if (fullScreen_) {
+    e.x = e.outerWidth = setup_.clientWidth;
+    e.y = e.outerHeight = setup_.clientHeight;
+  } else {
+    e.x = width / scale_;
+    e.y = height / scale_;
+    e.outerWidth = (width + (verticalShown_ ? MetricAtDpi(SM_CXVSCROLL, dpi_) : 0)) / scale_;
+    e.outerHeight = (height + (horizontalShown_ ? MetricAtDpi(SM_CYHSCROLL, dpi_) : 0)) / scale_;
+  }
+  events_.push_back(e);
+}
+
+void Win32Window::Scrolled(int bar, WPARAM wParam) {
+  Event e;
+  e.type = Event::Type::Scroll;
+  e.code = bar == SB_HORZ ? 0 : 1;
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: e.action = ScrollAction::LineBack; break;
+    case SB_LINEDOWN: e.action = ScrollAction::LineForward; break;
+    case SB_PAGEUP: e.action = ScrollAction::PageBack; break;
+    case SB_PAGEDOWN: e.action = ScrollAction::PageForward; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO info{};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_TRACKPOS;
+      GetScrollInfo(hwnd_, bar, &info);
+      e.action = ScrollAction::Thumb;
+      e.x = info.nTrackPos;
+      break;
+    }
+    default: return;
+  }
+  events_.push_back(e);
+}
+
+// Keys: F12 (the shot) and Alt+Enter (fullscreen) are the window's own;
+// F10 is a key of the game like the other function keys, kept from the
+// default handling, which would open the menu with it; every other system
+// key (Alt+F4, Alt+Space, ...) is the system's.
+bool Win32Window::HandleKey(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      if (wParam == VK_F12) {
+        if (!Repeated(lParam)) SaveShot();
+      } else {
+        Push(Event::Type::KeyDown, static_cast<int>(wParam));
+      }
+      return true;
+    case WM_KEYUP:
+      if (wParam != VK_F12) Push(Event::Type::KeyUp, static_cast<int>(wParam));
+      return true;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F10) {
+        Push(Event::Type::KeyDown, vk::F10);
+        return true;
+      }
+      // The default handling sees Alt+Enter as well: it then knows that Alt
+      // was not pressed alone, and its release opens no menu.
+      if (wParam == VK_RETURN && AltHeld(lParam) && !Repeated(lParam)) ToggleFullScreen();
+      return false;
+    case WM_SYSKEYUP:
+      if (wParam != VK_F10) return false;
+      Push(Event::Type::KeyUp, vk::F10);
+      return true;
+    case WM_SYSCHAR: return wParam == '\r';  // Alt+Enter: no menu key, no beep
+    default: return false;
+  }
+}
+
+bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_PAINT: Paint(); return true;
+    case WM_ERASEBKGND: result = image_ ? 1 : 0; return image_ != nullptr;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR: return HandleKey(message, wParam, lParam);
+    case WM_CHAR: Typed(static_cast<wchar_t>(wParam)); return true;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+      const POINT at = ToImage(lParam);
+      Push(Event::Type::ButtonPress, message == WM_LBUTTONDOWN ? 1 : message == WM_RBUTTONDOWN ? 2 : 3, at.x, at.y);
+      return true;
+    }
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      Push(Event::Type::DoubleClick, message == WM_LBUTTONDBLCLK ? 1 : message == WM_RBUTTONDBLCLK ? 2 : 3);
+      return true;
+    case WM_CONTEXTMENU: return ShowCopyMenu(lParam);
+    case WM_SIZE: Resized(wParam, LOWORD(lParam), HIWORD(lParam)); return true;
+    case WM_GETMINMAXINFO: {
+      if (fullScreen_) return false;
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+      const SIZE outer = WholeWindow();
+      limits->ptMaxTrackSize = POINT{outer.cx, outer.cy};
+      limits->ptMaxSize = POINT{outer.cx, outer.cy};
+      return true;
+    }
+    case kDpiChanged: {
+      // The monitor's factor now; the window keeps its place (the one the
+      // system suggests) and shows the whole image again.
+      dpi_ = LOWORD(wParam);
+      scale_ = FittingScale();
+      if (!fullScreen_) {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        const SIZE outer = WholeWindow();
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, outer.cx, outer.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      InvalidateRect(hwnd_, nullptr, TRUE);
+      if (focused_) PlaceCaret();
+      return true;
+    }
+    case WM_HSCROLL: Scrolled(SB_HORZ, wParam); return true;
+    case WM_VSCROLL: Scrolled(SB_VERT, wParam); return true;
+    case WM_SETFOCUS:
+      focused_ = true;
+      PlaceCaret();
+      Push(Event::Type::FocusIn);
+      return true;
+    case WM_KILLFOCUS:
+      focused_ = false;
+      DestroyCaret();
+      Push(Event::Type::FocusOut);
+      return true;
+    // The copy items: chosen in the system menu's pop-up they may arrive as
+    // a command as well as a system command, and from the right button's
+    // pop-up they come as a command.
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+      if (wParam == kCommandCopyText || wParam == kCommandCopyTextAndGraphics) {
+        Push(Event::Type::Command, static_cast<int>(wParam));
+        return true;
+      }
+      return false;
+    case WM_CLOSE: Push(Event::Type::Close); return true;
+    case WM_QUERYENDSESSION: result = TRUE; return true;
+    case WM_COPY: Push(Event::Type::CopyRequest); return true;
+    case kPrivateCopyFormat: Push(Event::Type::CopyFormat, static_cast<int>(wParam)); return true;
+    default: return false;
+  }
+}
+
+}  // namespace bomp::platform::win32

@@ -1,0 +1,80 @@
+#include "platform/kit/paced_sleep.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/system_clock.h"
+#include "platform/kit/timing_notes.h"
+
+namespace bomp::platform {
+namespace {
+
+constexpr std::int64_t kNsPerMs = 1000000;
+// Pauses shorter than a frame of the window may be joined.
+constexpr std::int64_t kJoinBelowNs = 16 * kNsPerMs;
+
+}  // namespace
+
+PacedSleep::PacedSleep() : PacedSleep(SleepUntilNs, 0) {}
+
+PacedSleep::PacedSleep(SleepUntil sleepUntil, std::int64_t catchUpNs)
+    : sleepUntil_(std::move(sleepUntil)), catchUpNs_(catchUpNs) {}
+
+std::int64_t PacedSleep::Deadline(std::int64_t nowNs, std::int64_t lastDeadlineNs, std::uint32_t ms,
+                                  std::int64_t catchUpNs) {
+  const std::int64_t length = static_cast<std::int64_t>(ms) * kNsPerMs;
+  const bool keepsPace = lastDeadlineNs > 0 && nowNs >= lastDeadlineNs &&
+                         nowNs - lastDeadlineNs <= std::max(length, catchUpNs);
+  return (keepsPace ? lastDeadlineNs : nowNs) + length;
+}
+
+void PacedSleep::Sleep(std::uint32_t ms) {
+  const std::int64_t now = MonotonicNowNs();
+  const std::int64_t length = static_cast<std::int64_t>(ms) * kNsPerMs;
+  if (owing_) {
+    // The owed pause and this one, from the owed deadline.
+    owing_ = false;
+    const std::int64_t deadline = now - lastDeadlineNs_ <= std::max(length, catchUpNs_)
+                                      ? lastDeadlineNs_ + length
+                                      : now + length;
+    lastDeadlineNs_ = deadline;
+    sleepUntil_(deadline);
+    return;
+  }
+  const std::int64_t deadline = Deadline(now, lastDeadlineNs_, ms, catchUpNs_);
+  const bool keepsPace = lastDeadlineNs_ > 0 && deadline == lastDeadlineNs_ + length;
+  lastDeadlineNs_ = deadline;
+  if (keepsPace && length < kJoinBelowNs) {
+    owing_ = true;
+    return;
+  }
+  sleepUntil_(deadline);
+}
+
+void PacedSleep::PayOwed() {
+  if (!owing_) return;
+  owing_ = false;
+  sleepUntil_(lastDeadlineNs_);
+}
+
+void PacedSleep::EndRun() {
+  PayOwed();
+  lastDeadlineNs_ = 0;
+}
+
+LocalTime PacedPlatform::Now() {
+  pauses_.PayOwed();
+  return LocalNow();
+}
+
+std::int64_t PacedPlatform::MonotonicMs() {
+  pauses_.PayOwed();
+  return MonotonicNowMs();
+}
+
+void PacedPlatform::Sleep(std::uint32_t ms) {
+  NotePause();
+  pauses_.Sleep(ms);
+}
+
+}  // namespace bomp::platform
