@@ -110,7 +110,7 @@ def minute_play(minute):
 
 
 # The input-script reader's size limit, as the native reader has it.
-with open(os.path.join(ROOT, "src", "platform", "input_script.h")) as header:
+with open(os.path.join(ROOT, "src", "platform", "replay", "input_script.h")) as header:
     _m = re.search(r"kMaxScriptBytes = (\d+)u << (\d+);", header.read())
 MAX_SCRIPT_BYTES = int(_m.group(1)) << int(_m.group(2))
 
