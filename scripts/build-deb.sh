@@ -21,9 +21,10 @@ build_depends() {
   sed -n '/^Build-Depends:/,/^[A-Z]/p' "$root/debian/control" | sed '1s/^Build-Depends://; /^[A-Z]/d' |
     tr ',' '\n' | sed 's/[(|[<].*//; s/^[[:space:]]*//; s/[[:space:]]*$//' | grep -v '^$\|^debhelper-compat$'
 }
+source "$root/scripts/lib/install.sh"
 mapfile -t needed < <(build_depends)
-"$root/scripts/setup.sh" debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db \
-  "${needed[@]}"
+mapfile -t tools < <(bomp_packages deb)
+bomp_install_packages "${tools[@]}" "${needed[@]}"
 
 version="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)"
 arch="$(dpkg-architecture -q DEB_HOST_ARCH)"

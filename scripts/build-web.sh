@@ -5,44 +5,20 @@
 # web app manifest and the service worker), each with a gzip-compressed copy
 # beside it. Installs what it needs first (Debian's emscripten and nodejs, the
 # IPA fonts, fonttools, dpkg-dev for the FreeType source) and builds FreeType
-# from Debian's source package with Emscripten. What the build keeps between
-# runs is in CACHE (default DIR-cache/ beside DIR, or $BOMP_WEB_CACHE), so
-# that DIR holds the site only.
+# with Emscripten from Debian's source package, at the version scripts/pins
+# names. What the build keeps between runs is in CACHE (default DIR-cache/
+# beside DIR, or $BOMP_WEB_CACHE), so that DIR holds the site only.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(mkdir -p "${1:-$root/build-web}" && cd "${1:-$root/build-web}" && pwd)"
 cache="${BOMP_WEB_CACHE:-$out-cache}"
 jobs="${BOMP_JOBS:-6}"
-freetype_version="2.12.1+dfsg-5+deb12u4"
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-
-packages=(emscripten nodejs dpkg-dev cmake python3 python3-fonttools fonts-ipafont-mincho fonts-ipafont-gothic)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-need_update=${#missing[@]}
-
-# apt-get source needs a deb-src entry: a copy of the system's own entries.
-src_list=/etc/apt/sources.list.d/debian-src.sources
-if ! grep -rqs '^Types: *deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  system_list=/etc/apt/sources.list.d/debian.sources
-  if [ -f "$system_list" ]; then
-    sed 's/^Types: *deb$/Types: deb-src/' "$system_list" | $sudo tee "$src_list" >/dev/null
-  else
-    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $sudo tee /etc/apt/sources.list.d/debian-src.list >/dev/null
-  fi
-  need_update=1
-fi
-if [ "$need_update" -gt 0 ]; then
-  $sudo apt-get update
-fi
-if ((${#missing[@]})); then
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+source "$root/scripts/lib/install.sh"
+source "$root/scripts/lib/sources.sh"
+bomp_add_deb_src
+bomp_install web
 
 # Debian's emscripten runs its tools with the machine's node; a node that is
 # not Debian's own does not find Debian's acorn without this.
@@ -51,36 +27,32 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 if [ -d "$out/cache" ] && [ ! -e "$cache" ]; then
   mv "$out/cache" "$cache"
   # CMake's build trees remember the folder they were made in: start them anew.
-  rm -rf "$cache/bomp-build" "$cache/freetype-build"
+  rm -rf "$cache/bomp-build"
 fi
 rm -rf "$out/cache"
 mkdir -p "$cache"
 export EMCC_CORES="$jobs"
 
-# FreeType from its Debian source package, built once as a static library;
-# the pinned version names the directories, so a new pin builds anew.
-ft_src_dir="$cache/freetype-src-$freetype_version"
-ft_prefix="$cache/freetype-$freetype_version"
-if [ ! -f "$ft_prefix/lib/libfreetype.a" ]; then
-  if [ ! -f "$ft_src_dir/.unpacked" ]; then
-    rm -rf "$ft_src_dir"
-    mkdir -p "$ft_src_dir"
-    (cd "$ft_src_dir" && apt-get source --only-source "freetype=$freetype_version")
-    touch "$ft_src_dir/.unpacked"
-  fi
-  ft_tree="$(find "$ft_src_dir" -maxdepth 1 -mindepth 1 -type d -name 'freetype-*' | head -n 1)"
-  rm -rf "$cache/freetype-build"
-  emcmake cmake -S "$ft_tree" -B "$cache/freetype-build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$ft_prefix" -DBUILD_SHARED_LIBS=OFF \
+# FreeType from its Debian source package (scripts/pins), built once as a
+# static library, and anew when its pin changes. Earlier layouts of the cache
+# kept it in folders named freetype-*.
+rm -rf "$cache"/freetype-*
+freetype="$cache/freetype"
+bomp_pinned_folder "$freetype" freetype
+if [ ! -f "$freetype/prefix/lib/libfreetype.a" ]; then
+  ft_tree="$(bomp_fetch_source "$freetype/src" freetype)"
+  rm -rf "$freetype/build"
+  emcmake cmake -S "$ft_tree" -B "$freetype/build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$freetype/prefix" -DBUILD_SHARED_LIBS=OFF \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >/dev/null
-  cmake --build "$cache/freetype-build" -j "$jobs"
-  cmake --install "$cache/freetype-build" >/dev/null
+  cmake --build "$freetype/build" -j "$jobs"
+  cmake --install "$freetype/build" >/dev/null
 fi
 
 # BOMP itself.
 emcmake cmake -S "$root" -B "$cache/bomp-build" -DCMAKE_BUILD_TYPE=Release -DBOMP_WEB=ON \
-  -DBOMP_WITH_QT=OFF -DBUILD_TESTING=OFF -DBOMP_FREETYPE_PREFIX="$ft_prefix" >/dev/null
+  -DBOMP_WITH_QT=OFF -DBUILD_TESTING=OFF -DBOMP_FREETYPE_PREFIX="$freetype/prefix" >/dev/null
 cmake --build "$cache/bomp-build" -j "$jobs" --target bomp_web write_icons
 
 # The site, made anew: what an earlier build left is not published. A

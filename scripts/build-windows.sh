@@ -3,7 +3,8 @@
 # build-windows/): bomp.exe, bomperrtext.dll, the tests, bomp-windows.zip and
 # bomp-setup.exe. Installs what it needs, idempotently, as setup.sh does, and
 # builds FreeType, zlib and libpng for the target from their Debian source
-# packages (pinned versions) into DIR/deps.
+# packages, at the versions scripts/pins names, into DIR/deps (built anew when
+# the pins change).
 #   scripts/build-windows.sh [DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,71 +12,18 @@ dir="$(mkdir -p "${1:-$root/build-windows}" && cd "${1:-$root/build-windows}" &&
 jobs="${BOMP_JOBS:-$(nproc)}"
 ((jobs > 6)) && jobs=6
 
-# Source versions, pinned: FreeType is the one the Linux build links against, so
-# glyphs match; zlib and libpng from the main suite (their sources are there).
-freetype_version="2.12.1+dfsg-5+deb12u4"
-zlib_version="1:1.2.13.dfsg-1"
-libpng_version="1.6.39-2+deb12u5"
+source "$root/scripts/lib/install.sh"
+source "$root/scripts/lib/sources.sh"
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+bomp_add_deb_src
+bomp_install windows
 
-# --- packages -----------------------------------------------------------------
-packages=(
-  cmake dpkg-dev make
-  g++  # the build machine's compiler, for the icon tool the build runs
-  gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32:i386 nsis zip googletest
-  fonts-ipafont-mincho fonts-ipafont-gothic
-  locales  # the Japanese locale the tests make for Wine
-  python3 unzip  # the tests of the packages
-)
-need_update=0
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $sudo dpkg --add-architecture i386
-  need_update=1
-fi
-# Source packages come from a deb-src entry beside the system's own entry.
-system_sources=/etc/apt/sources.list.d/debian.sources
-source_sources=/etc/apt/sources.list.d/debian-src.sources
-if [ -f "$system_sources" ] && [ ! -f "$source_sources" ]; then
-  sed 's/^Types: deb$/Types: deb-src/' "$system_sources" | $sudo tee "$source_sources" >/dev/null
-  need_update=1
-elif [ ! -f "$system_sources" ] && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-  grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $sudo tee -a /etc/apt/sources.list >/dev/null
-  need_update=1
-fi
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((need_update)) || ((${#missing[@]})); then
-  $sudo apt-get update
-fi
-if ((${#missing[@]})); then
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
-
-# --- target libraries from Debian sources ---------------------------------------
+# --- target libraries from Debian sources (scripts/pins) ------------------------
 deps="$dir/deps"
 prefix="$deps/prefix"
 toolchain="$root/cmake/toolchain-mingw-i686.cmake"
+bomp_pinned_folder "$deps" freetype zlib libpng1.6
 mkdir -p "$deps/src" "$prefix"
-
-fetch_source() {  # package version -> prints the unpacked directory
-  local package="$1" version="$2" upstream
-  upstream="${version#*:}"
-  upstream="${upstream%-*}"
-
-
-  local unpacked="$deps/src/$package-$upstream"
-  if [ ! -f "$unpacked/.bomp-fetched" ]; then
-    rm -rf "$unpacked"
-    (cd "$deps/src" && apt-get source --only-source "$package=$version" >/dev/null)
-    touch "$unpacked/.bomp-fetched"
-  fi
-  echo "$unpacked"
-}
 
 build_library() {  # name source-dir cmake-args...
   local name="$1" source="$2"
@@ -89,7 +37,7 @@ build_library() {  # name source-dir cmake-args...
   touch "$deps/$name.built"
 }
 
-zlib_source="$(fetch_source zlib "$zlib_version")"
+zlib_source="$(bomp_fetch_source "$deps/src" zlib)"
 # zlib: only its static library (Debian's source has no Windows resource file
 # for the DLL).
 if [ ! -f "$deps/zlib.built" ]; then
@@ -101,10 +49,10 @@ if [ ! -f "$deps/zlib.built" ]; then
   cp "$deps/build-zlib/libzlibstatic.a" "$prefix/lib/libz.a"
   touch "$deps/zlib.built"
 fi
-libpng_source="$(fetch_source libpng1.6 "$libpng_version")"
+libpng_source="$(bomp_fetch_source "$deps/src" libpng1.6)"
 build_library libpng "$libpng_source" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_ROOT="$prefix"
-freetype_source="$(fetch_source freetype "$freetype_version")"
+freetype_source="$(bomp_fetch_source "$deps/src" freetype)"
 build_library freetype "$freetype_source" -DBUILD_SHARED_LIBS=OFF \
   -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON

@@ -33,7 +33,8 @@ while (($#)); do
 done
 ((${#targets[@]})) || targets=(score_file parse_number val_of_string input_script)
 
-command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (scripts/setup.sh)" >&2; exit 2; }
+source "$root/scripts/lib/install.sh"
+bomp_install build fuzz
 build=$root/build-fuzz
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBOMP_FUZZ=ON -DBOMP_SANITIZE=ON -DBOMP_WITH_QT=OFF -DBUILD_TESTING=OFF >/dev/null

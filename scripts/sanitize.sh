@@ -28,6 +28,8 @@ while (($#)); do
   shift
 done
 
+source "$root/scripts/lib/install.sh"
+bomp_install build desktop tests
 build=$root/build-asan
 jobs=$(nproc)
 # The benchmarks are left out: they time the optimised build.

@@ -23,9 +23,8 @@ dir="${1:-$root/build-deb}"
 build_bomp="$(realpath "${2:-$root/build/bomp}")"
 [ -x "$build_bomp" ] || { echo "test-deb: no build of bomp at $build_bomp" >&2; exit 1; }
 work="$(mktemp -d)"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-apt() { DEBIAN_FRONTEND=noninteractive $sudo flock /tmp/apt.lock apt-get -y -q "$@"; }
+source "$root/scripts/lib/install.sh"
+apt() { bomp_apt_get -y -q "$@"; }
 installed_packages() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | sed -n 's/^ii  *//p' | sort; }
 
 to_purge=()

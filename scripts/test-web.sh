@@ -7,12 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 site="${1:-$root/build-web}"
 bomp="${2:-$root/build/bomp}"
 
-if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q 'install ok installed'; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends chromium
-fi
+source "$root/scripts/lib/install.sh"
+bomp_install web-tests
 
 "$root/scripts/build-web.sh" "$site"
 python3 "$root/tests/web/test_web.py" "$site" "$bomp"
