@@ -97,8 +97,8 @@ for case in deb822 one_line both_forms one_source_in_both_forms twins_made_befor
   new="$(cd "$root/etc/apt" && find . -type f | sort | comm -13 <(echo "$before") - | sed 's|^\./||' | tr '\n' ' ')"
   [ "${new% }" = "$added" ] || fail "added \"${new% }\", not \"$added\""
   targets >"$root/targets"
-  if grep -q '^W:.*Sources.*multiple times' "$root/targets"; then
-    fail "a source index configured twice: $(grep -m1 '^W:' "$root/targets")"
+  if grep -q '^W: Target Sources .*multiple times' "$root/targets"; then
+    fail "a source index configured twice: $(grep -m1 '^W: Target Sources ' "$root/targets")"
   fi
   if grep '^E:' "$root/targets"; then fail "apt could not read the configuration"; fi
   packages="$(sed -n 's/^Packages //p' "$root/targets" | sort -u)"
