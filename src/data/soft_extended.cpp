@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "data/uint128.h"
+#include "data/int128.h"
 
 namespace bomp::data {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "screen/wide_int.h"
+#include "data/int128.h"
 
 namespace bomp::screen {
 namespace {
 
 // Products of two 33-bit values need more than 64 bits.
-using Wide = WideInt;
+using Wide = data::Int128;
 
 Wide FloorDiv(Wide n, Wide d) {  // d > 0
   Wide q = n / d;
