@@ -21,7 +21,7 @@ namespace bomp::data {
 template <bool Signed>
 class PortableInteger128 {
   using Half = std::uint64_t;
-  using Small = std::conditional_t<Signed, std::int64_t, std::uint64_t>;
+  using High = std::conditional_t<Signed, std::int64_t, std::uint64_t>;  // the high half, as the sign reads it
 
  public:
   constexpr PortableInteger128() : hi_(0), lo_(0) {}
@@ -33,14 +33,6 @@ class PortableInteger128 {
       if (v < 0) hi_ = ~Half{0};
     }
   }
-  static constexpr PortableInteger128 FromHalves(Half high, Half low) {
-    PortableInteger128 r;
-    r.hi_ = high;
-    r.lo_ = low;
-    return r;
-  }
-  constexpr Half High() const { return hi_; }
-  constexpr Half Low() const { return lo_; }
 
   // To a narrower integer: the low bits, as for the built-in types.
   template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
@@ -109,10 +101,16 @@ class PortableInteger128 {
   friend constexpr bool operator==(PortableInteger128 a, PortableInteger128 b) = default;
   friend constexpr std::strong_ordering operator<=>(PortableInteger128 a, PortableInteger128 b) {
     if (a.hi_ == b.hi_) return a.lo_ <=> b.lo_;
-    return static_cast<Small>(a.hi_) <=> static_cast<Small>(b.hi_);
+    return static_cast<High>(a.hi_) <=> static_cast<High>(b.hi_);
   }
 
  private:
+  static constexpr PortableInteger128 FromHalves(Half high, Half low) {
+    PortableInteger128 r;
+    r.hi_ = high;
+    r.lo_ = low;
+    return r;
+  }
   constexpr bool Negative() const { return Signed && (hi_ >> 63) != 0; }
   constexpr PortableInteger128 Magnitude() const { return Negative() ? -*this : *this; }
 
@@ -124,16 +122,16 @@ class PortableInteger128 {
   }
 
   // Long division of two magnitudes (read as unsigned), one bit at a time;
-  // the quotient or the remainder.
+  // the quotient or the remainder. After k bits the remainder is below 2^k,
+  // so its shift never loses a bit.
   static constexpr PortableInteger128 DivideMagnitudes(PortableInteger128 n, PortableInteger128 d,
                                                        bool wantRemainder) {
     Half qHi = 0, qLo = 0, rHi = 0, rLo = 0;
     for (int bit = 127; bit >= 0; --bit) {
       const Half next = bit >= 64 ? (n.hi_ >> (bit - 64)) & 1 : (n.lo_ >> bit) & 1;
-      const bool carry = (rHi >> 63) != 0;  // the remainder shifted out of 128 bits
       rHi = (rHi << 1) | (rLo >> 63);
       rLo = (rLo << 1) | next;
-      if (carry || rHi > d.hi_ || (rHi == d.hi_ && rLo >= d.lo_)) {
+      if (rHi > d.hi_ || (rHi == d.hi_ && rLo >= d.lo_)) {
         rHi = rHi - d.hi_ - (rLo < d.lo_ ? 1 : 0);
         rLo -= d.lo_;
         (bit >= 64 ? qHi : qLo) |= Half{1} << (bit % 64);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -90,6 +89,17 @@ class FileTest : public ::testing::Test {
 
   std::filesystem::path previous_;
   std::string dir_;
+};
+
+// A score file holding a table before each test.
+class ReplacementTest : public FileTest {
+ protected:
+  void SetUp() override {
+    FileTest::SetUp();
+    Put("score", oldBytes_);
+  }
+  const std::string oldBytes_ = TableBytes(1488, 744, 0);
+  const std::string newBytes_ = TableBytes(0, 0, 0);
 };
 
 }  // namespace bomp::test

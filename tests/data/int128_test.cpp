@@ -122,8 +122,12 @@ template <typename Unsigned, typename Signed>
 void ExpectTheTable() {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    if (!SignMatters(c.op) || !c.isSigned) EXPECT_EQ(Apply<Unsigned>(c.op, c.a, c.b), c.expected);
-    if (!SignMatters(c.op) || c.isSigned) EXPECT_EQ(Apply<Signed>(c.op, c.a, c.b), c.expected);
+    if (!SignMatters(c.op) || !c.isSigned) {
+      EXPECT_EQ(Apply<Unsigned>(c.op, c.a, c.b), c.expected);
+    }
+    if (!SignMatters(c.op) || c.isSigned) {
+      EXPECT_EQ(Apply<Signed>(c.op, c.a, c.b), c.expected);
+    }
   }
 }
 

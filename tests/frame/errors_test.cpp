@@ -12,6 +12,7 @@
 #include "frame/error_library.h"
 #include "frame/error_record.h"
 #include "frame/errors.h"
+#include "frame/errors_fixture.h"
 #include "frame/frame_harness.h"
 #include "frame/run_state.h"
 #include "frame/statements.h"
@@ -25,44 +26,6 @@
 namespace bomp::test {
 namespace {
 
-// "ぽにらて" in Shift_JIS, the name the script registers.
-constexpr char kName[] = "\x82\xdb\x82\xc9\x82\xe7\x82\xc4";
-// "任意のキーを押してください", the request to press a key, without its
-// leading line break.
-const std::string kPressAnyKey =
-    "\x94\x43\x88\xd3\x82\xcc\x83\x4c\x81\x5b\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
-
-// "NAME [n行]:エラー[e]", the report line without its leading line break.
-std::string ReportLine(int statement, int number) {
-  return std::string(kName) + " [" + std::to_string(statement) + "\x8d\x73]:\x83\x47\x83\x89\x81\x5b[" +
-         std::to_string(number) + "]";
-}
-
-class ErrorsTest : public FrameTest {
- protected:
-  void InstallLibrary(const std::string& iniDir) {
-    ASSERT_TRUE(platform::WriteSettings(iniDir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
-                                        {{frame::kErrorTextDirectoryKey, BOMP_ERRTEXT_DIR}}));
-  }
-  // Error `number` raised in statement 70 of a script that registered kName.
-  void RaiseInStatement70(std::int16_t number, std::uint32_t detail) {
-    static std::int16_t n;
-    static std::uint32_t d;
-    n = number;
-    d = detail;
-    Run([] {
-      frame::RegisterProgramName(kName);
-      frame::ServiceStatement();
-      frame::SetStatementNumber(70);
-      errors::RaiseRuntimeError(n, d);
-      ADD_FAILURE() << "the error ends the run";
-    });
-  }
-  // The report of error 5 in statement 70 and the prompt, ended by a key or
-  // a double-click (the line break after it puts the cursor on row 3).
-  void ExpectReportOf5AndPrompt() { ExpectTextAtEnd({"", ReportLine(70, 5), kPressAnyKey}, 0, 3); }
-};
-
 TEST_F(ErrorsTest, Error5InStatement70PrintsTheReportLineAndThePrompt) {
   QueueLater(Char('x'));
   RaiseInStatement70(5, 0x8E01);
@@ -72,7 +35,7 @@ TEST_F(ErrorsTest, Error5InStatement70PrintsTheReportLineAndThePrompt) {
 }
 
 TEST_F(ErrorsTest, TheReportShowsTheLibrarysTextWhenOneIsInstalled) {
-  InstallLibrary(MachineDir());
+  InstallLibrary(platform::MachineSettingsPath());
   QueueLater(Char('x'));
   RaiseInStatement70(5, 0x8E01);
   std::string libraryText = *frame::ErrorMessageText(5, 260);
@@ -81,10 +44,10 @@ TEST_F(ErrorsTest, TheReportShowsTheLibrarysTextWhenOneIsInstalled) {
 
 TEST(ErrorLibrary, GivesShiftJisTextsAndNothingForUnknownNumbers) {
   std::string dir = MakeTempDir();
-  setenv("XDG_CONFIG_DIRS", (dir + "/none").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  UseScratchSettings(dir, dir + "/none");
+  const std::string settings = platform::UserSettingsPath();
   EXPECT_FALSE(frame::ErrorMessageText(5, 260));  // no settings: no library
-  ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
+  ASSERT_TRUE(platform::WriteSettings(settings, frame::kEnvironmentGroup,
                                       {{frame::kErrorTextDirectoryKey, BOMP_ERRTEXT_DIR}}));
   // "引数の値が正しくありません"
   EXPECT_EQ(frame::ErrorMessageText(5, 260),
@@ -93,22 +56,21 @@ TEST(ErrorLibrary, GivesShiftJisTextsAndNothingForUnknownNumbers) {
   for (int n : {3, 6, 7, 32, 63, 1000, 1002}) EXPECT_TRUE(frame::ErrorMessageText(n, 260)) << n;
   EXPECT_FALSE(frame::ErrorMessageText(12345, 260));
   EXPECT_EQ(frame::ErrorMessageText(5, 5)->size(), 4u);  // cut to the buffer
-  ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
+  ASSERT_TRUE(platform::WriteSettings(settings, frame::kEnvironmentGroup,
                                       {{frame::kErrorTextDirectoryKey, dir + "/empty"}}));
   EXPECT_FALSE(frame::ErrorMessageText(5, 260));  // no library in that directory
-  ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
+  ASSERT_TRUE(platform::WriteSettings(settings, frame::kEnvironmentGroup,
                                       {{frame::kErrorTextDirectoryKey, std::string(250, 'd')}}));
   EXPECT_FALSE(frame::ErrorMessageText(5, 260));  // a path too long for the run-time
-  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+  std::filesystem::remove_all(dir);
 }
 
 // Every error number the run-time names, every number a source raises as it
 // stands, and every number a system code maps to has its text in the library.
 TEST(ErrorLibrary, HasATextForEveryErrorTheSystemRaises) {
   std::string dir = MakeTempDir();
-  setenv("XDG_CONFIG_DIRS", (dir + "/none").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  ASSERT_TRUE(platform::WriteSettings(dir + "/bomp/runtime.ini", frame::kEnvironmentGroup,
+  UseScratchSettings(dir, dir + "/none");
+  ASSERT_TRUE(platform::WriteSettings(platform::UserSettingsPath(), frame::kEnvironmentGroup,
                                       {{frame::kErrorTextDirectoryKey, BOMP_ERRTEXT_DIR}}));
   std::set<int> numbers;
   // "kBadField = 58," in the table of numbers; RaiseRuntimeError(58, ...),
@@ -128,7 +90,7 @@ TEST(ErrorLibrary, HasATextForEveryErrorTheSystemRaises) {
   for (std::uint32_t code = 0; code < 1000; ++code) numbers.insert(errors::MapSystemError(code));
   ASSERT_TRUE(numbers.count(16) && numbers.count(58) && numbers.count(1006)) << "the sources were not read";
   for (int n : numbers) EXPECT_TRUE(frame::ErrorMessageText(static_cast<std::int16_t>(n), 260)) << n;
-  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ErrorsTest, ADoubleClickEndsThePrompt) {
@@ -165,7 +127,7 @@ TEST_F(ErrorsTest, TheWindowClosedWhileThePromptWaitsEndsTheRun) {
 }
 
 TEST_F(ErrorsTest, WithTheWindowGoneTheReportIsAWarningBoxWithHelp) {
-  InstallLibrary(SettingsDir());
+  InstallLibrary(platform::UserSettingsPath());
   Run([] {
     frame::RegisterProgramName(kName);
     frame::SetStatementNumber(70);
@@ -240,15 +202,6 @@ TEST_F(ErrorsTest, MapSystemErrorRecordsTheCodeAndGivesItsErrorNumber) {
   EXPECT_EQ(RecordValue("APIERR"), "2");
   EXPECT_EQ(errors::MapSystemError(999), 27);
   EXPECT_EQ(RecordValue("APIERR"), "999");
-}
-
-TEST_F(ErrorsTest, ASettingsFileThatCannotBeWrittenOnlyLeavesTheRecordOut) {
-  // A file where the settings directory should be.
-  std::ofstream(SettingsDir()) << "not a directory";
-  QueueLater(Char(' '));
-  RaiseInStatement70(5, 0x8E01);
-  ExpectReportOf5AndPrompt();
-  EXPECT_EQ(RecordValue("CODE"), "<none>");
 }
 
 }  // namespace

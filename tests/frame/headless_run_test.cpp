@@ -1,9 +1,9 @@
 // Whole runs on the headless backend, driven by input scripts: keys, the
-// break and the close reach the script the way they reach the game.
+// break and the close reach the script the way they reach the game. A
+// processor fault during a run is in posix/headless_fault_test.cpp.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,12 +26,14 @@ class HeadlessRunTest : public ::testing::Test {
     frame::ResetRunState();
     data::ClearStringStack();
     dir_ = MakeTempDir();
-    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    UseScratchSettings(dir_, dir_ + "/machine");
   }
   void TearDown() override {
     frame::ResetRunState();
     platform::SetHost(nullptr);
-    EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+    std::error_code error;
+    std::filesystem::remove_all(dir_, error);
+    EXPECT_FALSE(error) << error.message();
   }
   int Run(const std::string& input, void (*script)()) {
     platform::InputScript parsed;
@@ -116,19 +118,6 @@ TEST_F(HeadlessRunTest, AnInputScriptUsedUpInAWaitEndsTheRunLikeAClose) {
             0);
   EXPECT_EQ(got, "<unset>");
   EXPECT_TRUE(headless_->MessageBoxes().empty());
-}
-
-TEST_F(HeadlessRunTest, AProcessorFaultDuringARunTellsNameAndStatementAndKillsTheProcess) {
-  GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(Run("",
-                  [] {
-                    frame::RegisterProgramName("\x82\xdb\x82\xc9\x82\xe7\x82\xc4");
-                    frame::ServiceStatement();
-                    frame::SetStatementNumber(77);
-                    ::raise(SIGSEGV);
-                  }),
-              testing::KilledBySignal(SIGSEGV),
-              "続行不可能なエラーが発生しました ぽにらて \\[77行\\]");
 }
 
 }  // namespace

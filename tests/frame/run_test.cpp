@@ -1,8 +1,6 @@
 // Start-up, statement servicing, subroutines and the ways a run ends.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +19,7 @@
 #include "frame/startup.h"
 #include "frame/statements.h"
 #include "frame/quit.h"
+#include "support/test_support.h"
 
 namespace bomp::test {
 namespace {
@@ -154,11 +153,11 @@ TEST_F(RunTest, AWindowThatCannotBeMadeShowsItsBoxAndExitsWithZero) {
 
 TEST_F(RunTest, NoUsableFontShowsBoxSixAndExitsWithZero) {
   screen::UnloadFonts();
-  setenv("BOMP_CELL_FONT", "/nonexistent/font.ttf", 1);
+  SetEnv("BOMP_CELL_FONT", "/nonexistent/font.ttf");
   testing::internal::CaptureStderr();
   int code = frame::RunProgram(platform_, "/opt/GAME.EXE", [] { ADD_FAILURE(); });
   std::string err = testing::internal::GetCapturedStderr();
-  unsetenv("BOMP_CELL_FONT");
+  UnsetEnv("BOMP_CELL_FONT");
   screen::UnloadFonts();
   EXPECT_EQ(code, 0);
   ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
@@ -167,9 +166,8 @@ TEST_F(RunTest, NoUsableFontShowsBoxSixAndExitsWithZero) {
 }
 
 TEST_F(RunTest, TheEndOfARunAbandonsAnOutputFileNotYetClosed) {
-  char previous[4096];
-  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
   std::ofstream("score", std::ios::binary) << "old";
   Queue(Close());
   Run([] {
@@ -190,7 +188,7 @@ TEST_F(RunTest, TheEndOfARunAbandonsAnOutputFileNotYetClosed) {
     if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"score"}));
-  ASSERT_EQ(chdir(previous), 0);
+  std::filesystem::current_path(previous);
 }
 
 TEST_F(RunTest, ExitCallbacksRunLastRegisteredFirst) {

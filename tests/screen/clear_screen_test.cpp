@@ -110,14 +110,6 @@ TEST_F(ClearScreenTest, ModeFiveClearsOnlyTheGraphicsAndRepaints) {
   EXPECT_GT(host.PresentCount(), presents);
 }
 
-TEST_F(ClearScreenTest, ModesAboveFiveRaiseError5BeforeTheTargetIsLookedAt) {
-  for (std::int16_t mode : {6, -1, 32767}) {
-    const auto outcome = RaiseInChild([&] { ClearScreen(7, mode); });
-    EXPECT_EQ(outcome.number, 5) << mode;
-    EXPECT_EQ(outcome.detail, 0x3401u) << mode;
-  }
-}
-
 TEST_F(ClearScreenTest, ClearTextRowsShowsTheGraphicsWhereTheTextWas) {
   FilledBox(0, 0, 639, 431, 3, 5);
   // Stand-in for text drawn on the window only, on rows 2 and 3.

@@ -52,28 +52,5 @@ TEST_F(ReadPixelTest, TheBackgroundColourCodeReadsAsZero) {
   EXPECT_EQ(ReadPixelColour(0, 515, 399, 0), -1);
 }
 
-TEST_F(ReadPixelTest, ModesOtherThanZeroAndOneRaiseError5) {
-  for (std::int16_t mode : {2, -1, 256}) {
-    const auto outcome = RaiseInChild([&] { ReadPixelColour(0, 115, 399, mode); });
-    EXPECT_EQ(outcome.number, 5) << mode;
-    EXPECT_EQ(outcome.detail, 0x3C04u) << mode;
-  }
-}
-
-TEST_F(ReadPixelTest, AWindowWithoutBackingBitmapRaisesError7) {
-  const auto outcome = RaiseInChild([&] {
-    screen::MainWindow()->backing = Image();
-    ReadPixelColour(0, 115, 399, 1);
-  });
-  EXPECT_EQ(outcome.number, 7);
-  EXPECT_EQ(outcome.detail, 0x3C06u);
-  const auto drawn = RaiseInChild([&] {
-    screen::MainWindow()->backing = Image();
-    Line(0, 0, 5, 5, 3);
-  });
-  EXPECT_EQ(drawn.number, 7);
-  EXPECT_EQ(drawn.detail, 0x390Bu);
-}
-
 }  // namespace
 }  // namespace bomp::test

@@ -1,20 +1,10 @@
 // The fixture of the screen tests: a fresh main window on the fake platform,
-// helpers that draw with the game's argument patterns, and a probe that runs
-// an operation expected to raise a run-time error in a child process (a
-// raised error ends the run, so each one gets a run of its own).
+// and helpers that draw with the game's argument patterns.
 #pragma once
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <string>
 
 #include "screen/draw_line.h"
 #include "screen/screen_window.h"
@@ -113,50 +103,5 @@ inline ::testing::AssertionResult SameImage(const Image& actual, const Image& ex
   }
   return ::testing::AssertionSuccess();
 }
-
-struct RaisedOutcome {
-  bool raised = false;
-  int number = 0;
-  std::uint32_t detail = 0;
-  bool checkHeld = false;  // the child's check after the error (true when it had nothing to check)
-};
-
-// Runs `operation` in a child process and reports the run-time error it
-// raised. `check` runs in the child after the run has ended, while the main
-// window's records still exist (it is skipped when the end of the run
-// destroyed them).
-#ifndef _WIN32
-inline RaisedOutcome RaiseInChild(const std::function<void()>& operation,
-                                  const std::function<bool()>& check = {}) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const std::string home = MakeTempDir();
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-    std::freopen("/dev/null", "w", stderr);
-    RaisedOutcome out;
-    if (auto e = RaisedIn(operation)) {
-      out.raised = true;
-      out.number = e->number;
-      out.detail = e->detail;
-    }
-    out.checkHeld = !check || !screen::MainWindow() || check();
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    if (write(fds[1], &out, sizeof out) != sizeof out) _exit(1);
-    _exit(0);
-  }
-  close(fds[1]);
-  RaisedOutcome out;
-  if (read(fds[0], &out, sizeof out) != sizeof out) out = {};
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return out;
-}
-#endif
 
 }  // namespace bomp::test

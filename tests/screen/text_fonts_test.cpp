@@ -1,10 +1,11 @@
 // The faces text is drawn with, the choice a user can make through the
-// environment, and the Shift_JIS conversions.
+// environment, and the Shift_JIS conversions. A system without the faces is
+// in posix/fontconfig_test.cpp.
 #include <gtest/gtest.h>
-#include <fontconfig/fontconfig.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "screen/fonts.h"
 #include "screen/glyph.h"
@@ -18,8 +19,8 @@ namespace {
 class FontsTest : public ::testing::Test {
  protected:
   ~FontsTest() override {
-    unsetenv("BOMP_SCALED_FONT");
-    unsetenv("BOMP_CELL_FONT");
+    bomp::test::UnsetEnv("BOMP_SCALED_FONT");
+    bomp::test::UnsetEnv("BOMP_CELL_FONT");
     UnloadFonts();
   }
 };
@@ -50,7 +51,7 @@ TEST_F(FontsTest, EnvironmentChoosesAFontFile) {
   ASSERT_TRUE(installedCell);
   const std::string gothic = installedCell->path;
   UnloadFonts();
-  setenv("BOMP_SCALED_FONT", gothic.c_str(), 1);
+  bomp::test::SetEnv("BOMP_SCALED_FONT", gothic);
   std::string problem;
   ASSERT_TRUE(LoadFonts(problem)) << problem;
   EXPECT_EQ(GetFont(FontRole::kScaled)->family, "IPAGothic");
@@ -62,38 +63,16 @@ TEST_F(FontsTest, UnusableFontFileIsAProblemNamingIt) {
   std::ofstream(notAFont) << "plain text";
   for (const char* variable : {"BOMP_SCALED_FONT", "BOMP_CELL_FONT"}) {
     UnloadFonts();
-    setenv(variable, notAFont.c_str(), 1);
+    bomp::test::SetEnv(variable, notAFont);
     std::string problem;
     EXPECT_FALSE(LoadFonts(problem));
     EXPECT_NE(problem.find(variable), std::string::npos) << problem;
     EXPECT_NE(problem.find(notAFont), std::string::npos) << problem;
-    unsetenv(variable);
+    bomp::test::UnsetEnv(variable);
   }
   UnloadFonts();
   EXPECT_EQ(GetFont(FontRole::kScaled) != nullptr, true);
-  std::remove(notAFont.c_str());
-  std::remove(dir.c_str());
-}
-
-// With no fonts installed at all, the problem names the face and its package.
-TEST_F(FontsTest, NoInstalledFaceNamesThePackage) {
-  EXPECT_EXIT(
-      {
-        const std::string dir = bomp::test::MakeTempDir();
-        const std::string config = dir + "/fonts.conf";
-        std::ofstream(config) << "<?xml version=\"1.0\"?><fontconfig><dir>" << dir << "</dir></fontconfig>\n";
-        setenv("FONTCONFIG_FILE", config.c_str(), 1);
-        setenv("XDG_CACHE_HOME", dir.c_str(), 1);
-        FcInitReinitialize();
-        UnloadFonts();
-        std::string problem;
-        bool loaded = LoadFonts(problem);
-        bool named = problem.find("IPAMincho") != std::string::npos &&
-                     problem.find("fonts-ipafont-mincho") != std::string::npos &&
-                     problem.find("BOMP_SCALED_FONT") != std::string::npos;
-        std::_Exit(!loaded && named && GetFont(FontRole::kScaled) == nullptr ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Sjis, ConversionsAndCharacters) {
