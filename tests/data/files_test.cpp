@@ -1,5 +1,6 @@
 // Sequential files: the score file's bytes, reading fields, and the errors of
-// opening, selecting, reading, writing and closing.
+// opening, selecting, reading, writing and closing. Opening with the
+// permission bits and the device names of POSIX is in posix/files_test.cpp.
 #include <functional>
 
 #include "file_fixture.h"
@@ -182,13 +183,6 @@ TEST_F(OpenErrorsTest, ArgumentAndNameChecks) {
   }
   EXPECT_EQ(Get("score"), "1,2,3\r\n");
   EXPECT_TRUE(Others().empty()) << "nothing was created";
-}
-
-TEST_F(OpenErrorsTest, NamesNearDevicesAreFiles) {
-  for (const char* name : {"LPT4:", "COM5:", "KYBD", "xKYBD:"}) {
-    EXPECT_EQ(RaisedBy([&] { Open(name, kSequentialOutput); CloseFile({1}); }), std::nullopt) << name;
-    EXPECT_EQ(Get(name), "\x1a") << name;
-  }
 }
 
 TEST_F(OpenErrorsTest, ADirectoryNamedLikeTheFile) {

@@ -136,7 +136,7 @@ TEST_F(ErrorsTest, WithTheWindowGoneTheReportIsAWarningBoxWithHelp) {
   });
   ASSERT_EQ(platform_.MessageBoxes().size(), 1u);  // no key prompt follows
   const Box& box = platform_.MessageBoxes()[0];
-  EXPECT_EQ(box.title, "GAME.EXE");
+  EXPECT_EQ(box.title, kBoxTitle);
   EXPECT_EQ(box.text, "\nぽにらて [70行]:エラー[1000]\nウィンドウがありません");
   EXPECT_EQ(box.icon, platform::BoxIcon::Warning);
   EXPECT_EQ(box.buttons, platform::BoxButtons::OkHelp);

@@ -77,4 +77,13 @@ class FrameTest : public ::testing::Test {
 // A row of the text layer holding `bytes` from column 0, blank after them.
 std::string Row(const std::string& bytes);
 
+// The title of a run's boxes, the program's base name and ".EXE", for a run
+// of ".../GAME.EXE": Windows names the program by its own file, whatever
+// the command line says.
+#ifdef _WIN32
+inline const std::string kBoxTitle = "test_frame.EXE";
+#else
+inline const std::string kBoxTitle = "GAME.EXE";
+#endif
+
 }  // namespace bomp::test

@@ -145,7 +145,7 @@ TEST_F(RunTest, AWindowThatCannotBeMadeShowsItsBoxAndExitsWithZero) {
   platform_.RefuseWindows(true);
   EXPECT_EQ(frame::RunProgram(platform_, "/opt/GAME.EXE", [] { ADD_FAILURE(); }), 0);
   ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
-  EXPECT_EQ(platform_.MessageBoxes()[0].title, "GAME.EXE");
+  EXPECT_EQ(platform_.MessageBoxes()[0].title, kBoxTitle);
   EXPECT_EQ(platform_.MessageBoxes()[0].text, "ウィンドウをオープンできません");
   EXPECT_EQ(platform_.MessageBoxes()[0].icon, platform::BoxIcon::Error);
   EXPECT_EQ(platform_.MessageBoxes()[0].buttons, platform::BoxButtons::Ok);

@@ -1,5 +1,6 @@
-// Opening the score file with the permission bits of a POSIX file system:
-// a file the user may not read or write, a folder the user may not write.
+// Opening sequential files on a POSIX file system: names that Windows keeps
+// for devices, a file the user may not read or write, a folder the user may
+// not write.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +17,15 @@ namespace {
 using test::Raised;
 using test::RaisedBy;
 
-class FilePermissionsTest : public test::FileTest {};
+class PosixFilesTest : public test::FileTest {};
+
+// Windows takes LPT1-9 and COM1-9 for its devices, and a colon in a name for a stream.
+TEST_F(PosixFilesTest, NamesNearDevicesAreFiles) {
+  for (const char* name : {"LPT4:", "COM5:", "KYBD", "xKYBD:"}) {
+    EXPECT_EQ(RaisedBy([&] { Open(name, kSequentialOutput); CloseFile({1}); }), std::nullopt) << name;
+    EXPECT_EQ(Get(name), "\x1a") << name;
+  }
+}
 
 // The error that opening `name` raises for a user who is not the owner and
 // has no permission bits (a child process gives up root first when it has it).
@@ -34,7 +43,7 @@ std::optional<Raised> OpenedWithoutPermission(const std::string& name, std::int3
   return Raised{static_cast<std::int16_t>(-WEXITSTATUS(status)), 0};
 }
 
-TEST_F(FilePermissionsTest, AFileThatCannotBeReadOrWritten) {
+TEST_F(PosixFilesTest, AFileThatCannotBeReadOrWritten) {
   std::filesystem::permissions(dir_, std::filesystem::perms::all);
   Put("score", "1,2,3\r\n");
   chmod("score", 0);
@@ -45,7 +54,7 @@ TEST_F(FilePermissionsTest, AFileThatCannotBeReadOrWritten) {
   EXPECT_TRUE(Others().empty());
 }
 
-TEST_F(FilePermissionsTest, AFolderThatCannotBeWritten) {
+TEST_F(PosixFilesTest, AFolderThatCannotBeWritten) {
   std::filesystem::permissions(dir_, std::filesystem::perms::all);
   Put("score", "1,2,3\r\n");
   chmod("score", 0666);
