@@ -8,7 +8,7 @@
 #include "frame/run_state.h"
 #include "frame/startup.h"
 #include "frame/statements.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/backends/headless/headless_platform.h"
 
 namespace bomp::test {
 namespace {
