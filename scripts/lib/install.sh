@@ -83,8 +83,11 @@ bomp_add_deb_src() {
     if [ -f "$file" ]; then files+=("$file"); fi
   done
   ((${#files[@]})) || return 0
-  # The lock keeps another script from adding the same twins meanwhile.
-  if [ -e "$BOMP_APT_LOCK" ]; then exec {lock}<"$BOMP_APT_LOCK"; else exec {lock}>"$BOMP_APT_LOCK"; fi
+  # The lock keeps another script from adding the same twins meanwhile. It
+  # is made by root, as apt-get's flock would make it: in /tmp a lock file
+  # of another owner may not be opened with O_CREAT (fs.protected_regular).
+  if [ ! -e "$BOMP_APT_LOCK" ]; then bomp_as_root flock "$BOMP_APT_LOCK" true; fi
+  exec {lock}<"$BOMP_APT_LOCK"
   flock "$lock"
   new="$(mktemp -d)"
   awk -v out="$new" -f "$bomp_lib/deb-src.awk" "${files[@]}"

@@ -10,6 +10,7 @@ scripts="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export BOMP_APT_LOCK="$work/apt.lock"
+: >"$BOMP_APT_LOCK"
 source "$scripts/lib/install.sh"
 failed=0
 fail() { echo "FAIL $case: $*"; failed=1; }
@@ -94,8 +95,8 @@ for case in deb822 one_line both_forms one_source_in_both_forms twins_made_befor
   before="$(cd "$root/etc/apt" && find . -type f | sort)"
 
   BOMP_APT_ROOT="$root" bomp_add_deb_src >"$root/first.log"
-  new="$(cd "$root/etc/apt" && find . -type f | sort | comm -13 <(echo "$before") - | sed 's|^\./||' | tr '\n' ' ')"
-  [ "${new% }" = "$added" ] || fail "added \"${new% }\", not \"$added\""
+  new="$(cd "$root/etc/apt" && find . -type f | sort | comm -13 <(echo "$before") - | sed 's|^\./||' | paste -sd ' ' -)"
+  [ "$new" = "$added" ] || fail "added \"$new\", not \"$added\""
   targets >"$root/targets"
   if grep -q '^W: Target Sources .*multiple times' "$root/targets"; then
     fail "a source index configured twice: $(grep -m1 '^W: Target Sources ' "$root/targets")"
@@ -110,6 +111,6 @@ for case in deb822 one_line both_forms one_source_in_both_forms twins_made_befor
   BOMP_APT_ROOT="$root" bomp_add_deb_src >"$root/second.log"
   [ "$(listing)" = "$after" ] && [ ! -s "$root/second.log" ] ||
     fail "the second run changed the configuration: $(cat "$root/second.log")"
-  echo "$case: added ${new:-nothing}"
+  echo "$case: $(grep -c . "$root/first.log" || true) files written to, new: ${new:-none}"
 done
 exit $failed
