@@ -17,29 +17,11 @@
 #include "platform/platform.h"
 #include "platform/printable_text.h"
 #include "platform/program_path.h"
-#if BOMP_HAVE_QT
-#include "platform/desktop_module.h"
-#elif defined(_WIN32)
-#include "platform/backends/win32/win32_platform.h"
-#endif
-#if BOMP_HAVE_WEB
-#include "platform/backends/web/web_platform.h"
-#endif
+#include "platform/window_backend.h"
 
 using namespace bomp::platform;
 
 namespace {
-
-#if BOMP_HAVE_QT
-// The desktop backend's module, loaded beside or below the program; nullptr,
-// with the reason on stderr, when it is missing or broken.
-const DesktopModule* DesktopBackend(const char* argv0) {
-  std::string error;
-  const DesktopModule* module = LoadDesktopModule(ExecutablePath(argv0), error);
-  if (!module) std::fprintf(stderr, "bomp: %s\n", PrintableText(error).c_str());
-  return module;
-}
-#endif
 
 // Runs the game on `backend`, recorded to `recordPath` when one is given.
 // `recorder` is set while the recording runs (for the desktop's shots).
@@ -64,19 +46,11 @@ int RunGame(Platform& backend, const char* argv0, const std::string& recordPath,
 }
 
 int Run(int argc, char** argv) {
-#if defined(_WIN32)
-  UseParentConsole();
-#endif
+  PrepareProcess();
   // The process a fault handler started to show its box: never a user option.
   std::string faultTitle, faultText;
-  if (IsFaultBoxInvocation(argc, argv, faultTitle, faultText)) {
-#if BOMP_HAVE_QT
-    const DesktopModule* module = DesktopBackend(argv[0]);
-    return module ? module->showFaultBox(argv[0], faultTitle, faultText) : 1;
-#else
-    return 1;
-#endif
-  }
+  if (IsFaultBoxInvocation(argc, argv, faultTitle, faultText))
+    return ShowFaultBoxProcess(argv[0], faultTitle, faultText);
 
   CommandLine options;
   std::string error;
@@ -103,41 +77,18 @@ int Run(int argc, char** argv) {
     // A shot or copy that could not be saved fails the run.
     return code == 0 && platform->FailedOutputs() > 0 ? 1 : code;
   }
-#if BOMP_HAVE_WEB
-  std::unique_ptr<Platform> platform = MakeWebPlatform();
-  SetHost(platform.get());
-  int code = RunGame(*platform, argv[0], options.recordPath, recorder);
-  SetHost(nullptr);
-  return code;
-#elif BOMP_HAVE_QT
-  DesktopOptions desktop;
-  desktop.zoom = options.zoom;
-  desktop.onShot = [&recorder](const std::string& file) {
+  WindowOptions window;
+  window.zoom = options.zoom;
+  window.zoomGiven = options.zoomGiven;
+  window.onShot = [&recorder](const std::string& file) {
     if (recorder) recorder->NoteShot(file);
   };
-  const DesktopModule* module = DesktopBackend(argv[0]);
-  if (!module) return 1;
-  std::unique_ptr<Platform> platform = module->makePlatform(argc, argv, std::move(desktop));
+  std::unique_ptr<Platform> platform = MakeWindowPlatform(argc, argv, std::move(window));
   if (!platform) return 1;
   SetHost(platform.get());
   int code = RunGame(*platform, argv[0], options.recordPath, recorder);
   SetHost(nullptr);
   return code;
-#elif defined(_WIN32)
-  Win32Options desktop;
-  desktop.zoom = options.zoomGiven ? options.zoom : 0;
-  desktop.onShot = [&recorder](const std::string& file) {
-    if (recorder) recorder->NoteShot(file);
-  };
-  std::unique_ptr<Platform> platform = MakeWin32Platform(desktop);
-  SetHost(platform.get());
-  int code = RunGame(*platform, argv[0], options.recordPath, recorder);
-  SetHost(nullptr);
-  return code;
-#else
-  std::fputs("bomp: built without the desktop backend; use --headless --input FILE\n", stderr);
-  return 1;
-#endif
 }
 
 }  // namespace
@@ -148,11 +99,5 @@ int main(int argc, char** argv) {
   for (std::string& argument : arguments) utf8.push_back(argument.data());
   utf8.push_back(nullptr);
   const int count = static_cast<int>(arguments.size());
-#if BOMP_HAVE_WEB
-  // The page's run may have handed control back to the browser on the way:
-  // its end is told through exit, not through a return to the caller.
-  std::exit(Run(count, utf8.data()));
-#else
-  return Run(count, utf8.data());
-#endif
+  return EndProgram(Run(count, utf8.data()));
 }

@@ -1,6 +1,6 @@
 // The desktop backend's entry point when it is loaded as the program's
 // module (libbomp-desktop.so).
-#include "platform/desktop_module.h"
+#include "platform/backends/qt_loader/desktop_module.h"
 #include "platform/backends/qt/desktop_platform.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/desktop_module.h"
+#include "platform/backends/qt_loader/desktop_module.h"
 
 #include "platform/files.h"
 #include "platform/library.h"
