@@ -110,6 +110,13 @@ TEST_F(ClearScreenTest, ModeFiveClearsOnlyTheGraphicsAndRepaints) {
   EXPECT_GT(host.PresentCount(), presents);
 }
 
+TEST_F(ClearScreenTest, ModesAboveFiveRaiseError5BeforeTheTargetIsLookedAt) {
+  for (std::int16_t mode : {6, -1, 32767}) {
+    SCOPED_TRACE(mode);
+    ExpectRaised([&] { ClearScreen(7, mode); }, 5, 0x3401);
+  }
+}
+
 TEST_F(ClearScreenTest, ClearTextRowsShowsTheGraphicsWhereTheTextWas) {
   FilledBox(0, 0, 639, 431, 3, 5);
   // Stand-in for text drawn on the window only, on rows 2 and 3.

@@ -1,6 +1,5 @@
 // Lines and boxes on the real images: exact pixels, clipping, the LastPoint,
-// drawing functions and line styles. The errors of DrawLine, each raised in
-// a child process, are in posix/raised_in_child_test.cpp.
+// drawing functions, line styles and every error of DrawLine.
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -260,6 +259,51 @@ TEST_F(DrawLineTest, DashedPenLeavesGapsAndTheNullPenDrawsNoOutline) {
       for (int x = 100; x <= 110; ++x) expected.at(x, y) = (x < 110 && y < 110) ? kRed : kBlack;
     return expected;
   }()));
+}
+
+struct DrawLineError {
+  const char* name;
+  float lastX, x1, x2;
+  std::int32_t firstRelative, secondRelative;
+  std::int16_t colour, shape, fill;
+  std::int32_t given;
+  int number;
+  std::uint32_t detail;
+};
+
+TEST_F(DrawLineTest, ErrorsDrawNothingAndLeaveTheStateAsItWas) {
+  const float big = 3e38f;
+  const DrawLineError cases[] = {
+      {"colour 16", 0, 10, 20, 0, 0, 16, 2, 3, 15, 5, 0x3905},
+      {"colour -1", 0, 10, 20, 0, 0, -1, 0, 3, 7, 5, 0x3905},
+      {"fill 16", 0, 10, 20, 0, 0, 3, 2, 16, 15, 5, 0x3906},
+      {"first relative overflows", big, big, 20, 1, 0, 3, 0, 0, 7, 6, 0x3907},
+      {"first point too far", 0, 3e9f, 20, 0, 0, 3, 0, 0, 7, 6, 0x3908},
+      {"first point not a number", 0, std::numeric_limits<float>::quiet_NaN(), 20, 0, 0, 3, 0, 0,
+       7, 6, 0x3908},
+      // (A first point that maps is too small for the second relative sum to
+      // overflow, so check 9 cannot fail after check 8 passed.)
+      {"second relative point too far", 0, 10, 3e9f, 0, 1, 3, 0, 0, 7, 6, 0x390A},
+      {"second point too far", 0, 10, -3e9f, 0, 0, 3, 1, 0, 7, 6, 0x390A},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->state.lastX = c.lastX;
+    window->state.lastY = 7.0f;
+    const Image before = window->backing;
+    const Image shownBefore = screen::WindowImage(*window);
+    ExpectRaised(
+        [&] {
+          DrawLine(0, c.firstRelative, c.x1, 5, c.secondRelative, c.x2, 30, 0, c.colour, c.shape,
+                   c.fill, 0, c.given);
+        },
+        c.number, c.detail,
+        [&] {
+          auto* w = screen::MainWindow();
+          return w->state.lastX == c.lastX && w->state.lastY == 7.0f && w->backing.pixels == before.pixels &&
+                 screen::WindowImage(*w).pixels == shownBefore.pixels;
+        });
+  }
 }
 
 TEST_F(DrawLineTest, OutOfRangeCodesThatAreNotGivenRaiseNothing) {

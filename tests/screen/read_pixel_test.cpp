@@ -52,5 +52,27 @@ TEST_F(ReadPixelTest, TheBackgroundColourCodeReadsAsZero) {
   EXPECT_EQ(ReadPixelColour(0, 515, 399, 0), -1);
 }
 
+TEST_F(ReadPixelTest, ModesOtherThanZeroAndOneRaiseError5) {
+  for (std::int16_t mode : {2, -1, 256}) {
+    SCOPED_TRACE(mode);
+    ExpectRaised([&] { ReadPixelColour(0, 115, 399, mode); }, 5, 0x3C04);
+  }
+}
+
+TEST_F(ReadPixelTest, AWindowWithoutBackingBitmapRaisesError7) {
+  ExpectRaised(
+      [&] {
+        screen::MainWindow()->backing = Image();
+        ReadPixelColour(0, 115, 399, 1);
+      },
+      7, 0x3C06);
+  ExpectRaised(
+      [&] {
+        screen::MainWindow()->backing = Image();
+        Line(0, 0, 5, 5, 3);
+      },
+      7, 0x390B);
+}
+
 }  // namespace
 }  // namespace bomp::test

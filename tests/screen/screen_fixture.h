@@ -1,5 +1,6 @@
 // The fixture of the screen tests: a fresh main window on the fake platform,
-// and helpers that draw with the game's argument patterns.
+// helpers that draw with the game's argument patterns, and the probe of
+// raised errors (screen/raised_in_child.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "screen/draw_line.h"
 #include "screen/screen_window.h"
+#include "screen/raised_in_child.h"
 #include "support/raised.h"
 #include "support/test_support.h"
 #include "platform/backends/headless/headless_platform.h"

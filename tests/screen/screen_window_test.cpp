@@ -1,6 +1,5 @@
-// The main window: creation, destruction, size changes and scroll ranges,
-// painting from the BackingBitmap, focus and caret. The errors of a target
-// that names no usable window are in posix/raised_in_child_test.cpp.
+// The main window: creation, destruction, target lookup, size changes and
+// scroll ranges, painting from the BackingBitmap, focus and caret.
 #include "screen/cell_text.h"
 #include "screen/clear_screen.h"
 #include "screen/text_layer.h"
@@ -54,6 +53,49 @@ TEST(ScreenWindowCreation, AWindowThePlatformCannotMakeIsAFailureCode) {
   EXPECT_EQ(screen::CreateMainWindow("BOMP"), screen::kWindowNotCreated);
   EXPECT_EQ(screen::MainWindow(), nullptr);
   platform::SetHost(nullptr);
+}
+
+TEST_F(ScreenWindowTest, DestroyingTheWindowLeavesLaterOperationsNoneToFind) {
+  screen::DestroyMainWindow();
+  EXPECT_EQ(screen::MainWindow(), nullptr);
+  EXPECT_FALSE(host.WindowExists());
+  ExpectRaised([] { Line(0, 0, 10, 10, 15); }, 1000, 0x3901);
+}
+
+TEST_F(ScreenWindowTest, TargetsThatNameNoUsableWindowRaise1000Or1002) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::int32_t target;
+    int number;
+    std::uint32_t check;  // added to the operation's first target check
+  };
+  const Case cases[] = {
+      {"another target number", [] {}, 1, 1000, 0},
+      {"a window of another kind",
+       [] { screen::MainWindow()->kind = screen::WindowKind::TextOnly; }, 0, 1002, 1},
+      {"platform window gone", [] { screen::MainWindow()->window.reset(); }, 0, 1000, 2},
+  };
+  const struct {
+    const char* name;
+    std::uint32_t firstDetail;
+    std::function<void(std::int32_t)> call;
+  } operations[] = {
+      {"DrawLine", 0x3901, [](std::int32_t t) { screen::DrawLine(t, 0, 0, 0, 0, 5, 5, 0, 3, 0, 0, 0, 7); }},
+      {"ReadPixelColour", 0x3C01, [](std::int32_t t) { screen::ReadPixelColour(t, 1, 1, 1); }},
+      {"ClearScreen", 0x3402, [](std::int32_t t) { screen::ClearScreen(t, 0); }},
+  };
+  for (const auto& op : operations) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << op.name << ", " << c.name);
+      ExpectRaised(
+          [&] {
+            c.prepare();
+            op.call(c.target);
+          },
+          c.number, op.firstDetail + c.check);
+    }
+  }
 }
 
 TEST_F(ScreenWindowTest, SizeChangesSetScrollRangesInCells) {

@@ -1,14 +1,11 @@
 // The fixture of the text tests: the main window made on the headless
-// platform, helpers to reset its pictures and cells, and a probe that runs
-// an operation expected to raise a run-time error in a child process (a
-// raised error ends the run).
+// platform, helpers to reset its pictures and cells, and the probe of
+// raised errors (screen/raised_in_child.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +17,7 @@
 #include "screen/screen_window.h"
 #include "screen/sjis.h"
 #include "screen/window_data.h"
-#include "support/raised.h"
-#include "support/test_support.h"
+#include "screen/raised_in_child.h"
 #include "screen/lagging_parts.h"
 
 namespace bomp::screen::test {
@@ -80,26 +76,7 @@ class TextScreenTest : public ::testing::Test {
   WindowData& window;
 };
 
-// Runs `call` in a child process and expects it to raise error `number`
-// with `detail` and to leave `unchanged` true (not asked when the call took
-// the main window away). The child keeps its error record in a directory of
-// its own.
-inline void ExpectRaised(const std::function<void()>& call, int number, std::uint32_t detail,
-                         const std::function<bool()>& unchanged = [] { return true; }) {
-  EXPECT_EXIT(
-      {
-        const std::string home = bomp::test::MakeTempDir();
-        bomp::test::SetEnv("HOME", home);
-        bomp::test::UseScratchSettings(home, home + "/machine");
-        auto error = bomp::test::RaisedIn(call);
-        bool ok = error && error->number == number && error->detail == detail && (!MainWindow() || unchanged());
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-        std::_Exit(ok ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "")
-      << "error " << number << " detail 0x" << std::hex << detail;
-}
+using bomp::test::ExpectRaised;
 
 // Shift_JIS bytes of a UTF-8 literal.
 inline std::string Sjis(const char* utf8) { return Utf8ToSjis(utf8); }
