@@ -20,13 +20,7 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 [ -n "$box_pid" ] || fail "no box process was started after SIGSEGV"
-box=
-for _ in $(seq 200); do
-  box=$(xdotool search --onlyvisible --pid "$box_pid" 2>/dev/null | head -n 1)
-  [ -n "$box" ] && break
-  sleep 0.05
-done
-[ -n "$box" ] || fail "the box process showed no window: $(cat "$game/bomp.log")"
+box=$(wait_window --pid "$box_pid") || fail "the box process showed no window: $(cat "$game/bomp.log")"
 [ "$(xdotool getwindowname "$box")" = "$(xdotool getwindowname "$window")" ] ||
   fail "the box's title '$(xdotool getwindowname "$box")' is not the window's"
 args=$(tr '\0' '|' <"/proc/$box_pid/cmdline")

@@ -12,8 +12,7 @@ build=$(dirname "$bomp")
 module=$build/libbomp-desktop.so
 if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 "$bomp" 2>&1 |
     grep -q 'built without the desktop backend'; then
-  echo "skipped: bomp is built without the desktop backend"
-  exit 77
+  skip "bomp is built without the desktop backend"
 fi
 [ -f "$module" ] || fail "no libbomp-desktop.so beside $bomp"
 

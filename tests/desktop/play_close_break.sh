@@ -9,26 +9,15 @@ source "$(dirname "$0")/xsession.bash"
 need xclip
 start_x
 
-# A whole score file: lines of three numbers, each with CR LF, then one
-# byte 26 (the first file the game makes has one line, a table ten); with a
-# count given, that many lines.
-score_whole() {
-  local file=$1/score want=${2:-} lines good
-  [ -f "$file" ] || return 1
-  [ "$(tail -c 1 "$file" | od -An -tu1 | tr -d ' ')" = 26 ] || return 1
-  lines=$(head -c -1 "$file" | tr -cd '\n' | wc -c)
-  good=$(head -c -1 "$file" | grep -c -E $'^[0-9]+,[0-9]+,[0-9]+\r$')
-  [ "$lines" -ge 1 ] && [ "$good" = "$lines" ] && [ -z "$want" -o "$lines" = "$want" ] &&
-    [ "$(head -c -1 "$file" | tail -c 1 | od -An -tu1 | tr -d ' ')" = 10 ]
-}
-
-close_now() {  # close_now WHERE DIR [LINES]: through the window manager, then check the end
-  local where=$1 dir=$2 want_lines=${3:-}
+# close_now WHERE DIR [CHECK]: through the window manager, then check the end
+# and the score file (CHECK: is_whole_score, or is_complete_table after a play).
+close_now() {
+  local where=$1 dir=$2 check=${3:-is_whole_score}
   xdotool key --clearmodifiers alt+F4
   wait_exit 2 || fail "$where: bomp still runs 2 s after the close"
   [ "$exit_code" = 0 ] || fail "$where: exit code $exit_code"
   [ "$exit_ms" -le "$close_limit_ms" ] || fail "$where: the exit took $exit_ms ms"
-  score_whole "$dir" $want_lines || fail "$where: the score file is not whole: $(cat -A "$dir/score")"
+  "$check" "$dir/score" || fail "$where: the score file is not whole: $(cat -A "$dir/score")"
   echo "closed $where: exit code 0 after $exit_ms ms, the score file whole"
 }
 
@@ -60,7 +49,7 @@ echo "Ctrl+C: $(tr -s '\r\n' ' ' <"$work/prompt.txt")"
 type_keys x
 wait_exit 2 || fail "Ctrl+C: bomp still runs 2 s after the key"
 [ "$exit_code" = 0 ] || fail "Ctrl+C: exit code $exit_code"
-score_whole "$work/break" || fail "Ctrl+C: the score file is not whole"
+is_whole_score "$work/break/score" || fail "Ctrl+C: the score file is not whole"
 echo "Ctrl+C: a key ended the process with exit code 0 after $exit_ms ms"
 
 # On the results screen, after a whole play.
@@ -69,5 +58,5 @@ type_keys space
 wait_log "$work/results" "pauses 2999" 45 || fail "the play did not end"
 type_keys Return
 sleep 1
-close_now "on the results screen" "$work/results" 10
+close_now "on the results screen" "$work/results" is_complete_table
 echo PASS

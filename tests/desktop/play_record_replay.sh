@@ -60,12 +60,10 @@ wait_exit 2 || fail "bomp still runs 2 s after the close"
 echo "closed at the title: exit code 0 after $exit_ms ms"
 cmp -s "$game/score" "$work/score.before-close" || fail "the close changed the score file"
 
-# The score file holds the new table: ten lines of three numbers with CR LF,
-# then byte 26; the first best total is this play's total (> 0).
-lines=$(head -c -1 "$game/score" | tr -d '\r' | grep -c -E '^[0-9]+,[0-9]+,[0-9]+$')
-[ "$lines" = 10 ] || fail "score file: $lines good lines: $(cat -A "$game/score")"
-[ "$(tail -c 1 "$game/score" | od -An -tu1 | tr -d ' ')" = 26 ] || fail "score file: no byte 26 at the end"
-best=$(head -n 1 "$game/score" | cut -d, -f1)
+# The score file holds the new table; the first best total is this play's
+# total (> 0).
+is_complete_table "$game/score" || fail "score file: no complete table: $(cat -A "$game/score")"
+best=$(first_line "$game/score" | cut -d, -f1)
 [ "$best" -gt 0 ] || fail "the play's total is not in the table: $(head -n 3 "$game/score")"
 echo "score file: best total $best"
 

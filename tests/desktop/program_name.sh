@@ -13,7 +13,7 @@ check_title() {  # check_title WHAT COMMAND...
   "$@" >"$work/bomp.log" 2>&1 &
   bomp_pid=$!
   pids+=($bomp_pid)
-  window=$(wait_window 10 --pid "$bomp_pid") || fail "$what: no window appeared"
+  window=$(wait_window --pid "$bomp_pid") || fail "$what: no window appeared"
   local title
   title=$(xdotool getwindowname "$window")
   [ "$title" = bomp ] || fail "$what: the window is titled '$title', not bomp"

@@ -13,8 +13,7 @@ cd "$work"
 bomp_pid=$!
 pids+=($bomp_pid)
 
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^bomp$' | head -n 1)
-[ -n "$window" ] || fail "no window named bomp appeared"
+window=$(wait_window --name '^bomp$') || fail "no window named bomp appeared"
 
 # The window manager places and decorates the window a little after it maps;
 # on a loaded machine that can take seconds.

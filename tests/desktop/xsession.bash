@@ -1,24 +1,26 @@
 # Shared by the desktop tests (sourced, not run): a private X server with a
-# window manager, bomp started in it, keys typed into its window, and checks.
+# window manager, bomp started in it, keys typed into its window, and checks;
+# with the helpers of tests/support/lib.bash (fail, need, wait_window...).
 #
-#   need TOOL...                 skip the test (exit 77) when a tool is missing
 #   start_x [bare]               Xvfb on a display of its own, with openbox (bare:
 #                                without; xvfb_screen, if set, is its size WxHxD)
 #   start_bomp DIR ARGS...       bomp in DIR (BOMP_TIMING=1, its log DIR/bomp.log; a
 #                                bomp.exe under Wine in wine_prefix); sets bomp_pid
 #                                and window
+#   end_wine_server PREFIX       end the Wine server running in PREFIX, if any
+#   start_exe DIR                bomp.exe ($bomp) in DIR under Wine ($wine_run, in
+#                                the prefix $prefix), its log DIR/bomp.log; sets
+#                                bomp_pid and window (by its title)
 #   type_keys KEY...             xdotool key names, typed into the focused window
 #   wait_log DIR PATTERN SECS    until bomp.log in DIR matches PATTERN
 #   wait_exit SECS               until bomp has ended; sets exit_code and exit_ms
 #   same_pictures A B            whether two PNGs hold the same pixels
 #   take_shot DIR                F12, and the shot it saved in DIR; sets shot
 #   shot_until DIR EXPECTED SECS take_shot until the shot shows EXPECTED
-#   fail MESSAGE                 end the test as failed
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../support/lib.bash"
 
-# Sanitizer builds run several times slower: BOMP_TEST_TIME_SCALE stretches
-# the time limits (the waits and the second a close may take) by that factor.
-time_scale=${BOMP_TEST_TIME_SCALE:-1}
+# The second a close may take, stretched like the other limits.
 close_limit_ms=$((1000 * time_scale))
 
 bomp=$(realpath "$1")
@@ -32,21 +34,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -n "${BOMP_KEEP_FAILED:-}" ] && cp -r "$work" "$BOMP_KEEP_FAILED"
-  for log in "$work"/*/bomp.log; do
-    [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
-  done
-  exit 1
-}
-
-need() {
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-}
 
 start_x() {
   need Xvfb openbox xdotool xprop
@@ -73,39 +60,42 @@ start_x() {
   done
 }
 
-# Prints the first visible window `xdotool search --onlyvisible ARGS...`
-# finds within SECONDS; prints nothing and returns 1 when none appears.
-wait_window() {  # wait_window SECONDS ARGS...
-  local tries=$(($1 * 20)) found
-  shift
-  for _ in $(seq "$tries"); do
-    found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
-
 start_bomp() {
   local dir=$1
   shift
   mkdir -p "$dir"
-  local command=("$bomp") seconds=5
+  local command=("$bomp")
   # A Windows build runs under Wine, in the prefix wine_prefix (set by the
-  # caller), and may take longer to show its window.
+  # caller).
   if [[ $bomp == *.exe ]]; then
     command=("$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-run.sh" --prefix "$wine_prefix" "$bomp")
-    seconds=60
   fi
   (cd "$dir" && exec env BOMP_TIMING=1 XDG_CONFIG_HOME="$dir/config" "${command[@]}" "$@" >"$dir/bomp.log" 2>&1) &
   bomp_pid=$!
   pids+=($bomp_pid)
-  window=$(wait_window "$seconds" --pid "$bomp_pid") || fail "no window of bomp appeared"
+  window=$(wait_window --pid "$bomp_pid") || fail "no window of bomp appeared"
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
   # The game draws its title and waits for a key: on a loaded machine the
   # first frame may come long after the window.
   wait_log "$dir" 'first-frame' 20 || fail "bomp showed no first frame"
   sleep 0.5
+}
+
+# A Wine server left running in the prefix by an earlier test keeps the
+# display it started with (none, for the headless runs): a window test ends
+# it, so that the game's windows open on its display. Window tests run alone.
+end_wine_server() {
+  WINEPREFIX="$1" wineserver -k 2>/dev/null
+  WINEPREFIX="$1" wineserver -w 2>/dev/null
+}
+
+start_exe() {
+  local dir=$1
+  mkdir -p "$dir"
+  (cd "$dir" && exec "$wine_run" --prefix "$prefix" "$bomp" >"$dir/bomp.log" 2>&1) &
+  bomp_pid=$!
+  pids+=($bomp_pid)
+  window=$(wait_window --name '^bomp$') || fail "no window of bomp.exe appeared"
 }
 
 type_keys() {

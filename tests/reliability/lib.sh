@@ -1,4 +1,6 @@
-# Helpers shared by the reliability scripts (sourced, not run).
+# Helpers shared by the reliability scripts (sourced, not run), with those of
+# tests/support/lib.bash (fail, skip, the score file's checks...).
+source "$(dirname "${BASH_SOURCE[0]}")/../support/lib.bash"
 #
 # A headless play takes 30 s of virtual time (3000 ticks of a 10 ms pause) and
 # little real time. play_entries prints the input-script entries of plays that
@@ -29,29 +31,6 @@ play_script() {
   printf 'at %d key space\nat %d close\n' "$next" $((next + 5000))
 }
 
-# score_table B1 B2 B3: the bytes the game writes for a table (ten lines).
-score_table() {
-  local k
-  for ((k = 0; k < 10; k++)); do
-    printf '%d,%d,%d\r\n' $(($1 + 300 * k)) "$2" "$3"
-  done
-  printf '\x1a'
-}
-
-# is_complete_table FILE: the file holds exactly the ten lines and the end
-# mark that the game writes for the numbers of its first line.
-is_complete_table() {
-  [ -f "$1" ] || return 1
-  local line b1 b2 b3
-  line=$(first_line "$1")
-  [[ $line =~ ^(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)$ ]] || return 1
-  b1=${BASH_REMATCH[1]} b2=${BASH_REMATCH[2]} b3=${BASH_REMATCH[3]}
-  cmp -s "$1" <(score_table "$b1" "$b2" "$b3")
-}
-
-# first_line FILE: the table's first line, without its line end.
-first_line() { head -c 64 "$1" | tr -d '\032' | head -n 1 | tr -d '\r'; }
-
 # error_record DIR KEY: a value of the last error record under DIR (the
 # run's XDG_CONFIG_HOME).
 error_record() {
@@ -73,16 +52,6 @@ make_work_dir() {
   work=$(mktemp -d)
   chmod 755 "$work"
   trap 'rm -rf "$work"' EXIT
-}
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-skip() {
-  echo "skipped: $*"
-  exit 77
 }
 
 # A random number in [0, N), from $RANDOM (seeded by BOMP_FAULT_SEED when set).

@@ -35,20 +35,9 @@ ERRTEXT_DIR = os.path.join(os.path.dirname(BOMP), "errortexts")
 # The longest a real-time play may last: 2999 pauses of 10 ms, and 1 %.
 LONGEST_PLAY_S = 1.01 * 29.99
 
-WHOLE_PLAY = """clock 2026-12-18 12:34:56
-at 500 shot title.png
-at 500 key space
-at 5000 key space
-at 9000 key space
-at 12500 key space
-at 16500 key space
-at 18000 shot play.png
-at 31000 key enter
-at 32000 shot results.png
-at 32000 key space
-at 33000 key space
-at 34000 close
-"""
+# A whole play from the title to the next title, with its shots.
+with open(os.path.join(ROOT, "tests", "fixtures", "whole_play.txt")) as fixture:
+    WHOLE_PLAY = fixture.read()
 
 CTRL_C = """clock 2026-12-18 12:34:56
 at 500 shot title.png

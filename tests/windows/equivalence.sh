@@ -5,15 +5,21 @@
 #   equivalence.sh WINE-RUN WINEPREFIX BOMP.EXE LINUX-BOMP
 # Skips (77) when the Linux build is not there.
 set -euo pipefail
+source "$(dirname "$0")/../support/lib.bash"
 wine_run="$1" prefix="$2" exe="$3" linux="$4"
-[ -x "$linux" ] || { echo "no Linux build at $linux"; exit 77; }
-command -v convert >/dev/null || { echo "no ImageMagick"; exit 77; }
+[ -x "$linux" ] || skip "no Linux build at $linux"
+need convert
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# The whole play, with the play's text and image copied beside its shot.
+whole_play=$(sed '/ shot play.png$/a at 18000 menu copy-text play.txt\nat 18000 menu copy-image play-copy.png' \
+  "$fixtures/whole_play.txt" | grep -v '^#' | tr '\n' ';')
+grep -q 'copy-image' <<<"$whole_play" || fail "no whole play in $fixtures"
+
 # name | score file before the run ("-" none) | input script (";" between lines)
 cases=(
-  "play|-|clock 2026-12-18 12:34:56;at 500 shot title.png;at 500 key space;at 5000 key space;at 9000 key space;at 12500 key space;at 16500 key space;at 18000 shot play.png;at 18000 menu copy-text play.txt;at 18000 menu copy-image play-copy.png;at 31000 key enter;at 32000 shot results.png;at 32000 key space;at 33000 key space;at 34000 close"
+  "play|-|$whole_play"
   "ctrl-c|-|clock 2026-12-18 23:59:58;at 500 key space;at 3000 key ctrl+c;at 3500 shot prompt.png;at 4000 key enter;at 5000 shot after.png;at 6000 close"
   "bad-score|abc,1,2\r\nnot a number\r\n|clock 2026-01-01 00:00:00;at 500 shot title.png;at 1000 key space;at 2000 shot report.png;at 3000 key enter;at 4000 close"
   "short-score|100,0,0\r\n|clock 2026-06-30 09:05:00;at 500 shot title.png;at 600 menu copy-text title.txt;at 1000 close"

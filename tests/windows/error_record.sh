@@ -6,15 +6,15 @@
 # Japanese texts intact (read through regedit's UTF-16 export).
 #   error_record.sh WINE-RUN WINEPREFIX BOMP.EXE LINUX-BOMP
 set -euo pipefail
+source "$(dirname "$0")/../support/lib.bash"
 wine_run="$(realpath "$1")" prefix="$(realpath "$2")" exe="$(realpath "$3")" linux="$4"
-[ -x "$linux" ] || { echo "skipped: no Linux build at $linux"; exit 77; }
+[ -x "$linux" ] || skip "no Linux build at $linux"
 linux="$(realpath "$linux")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 run() { "$wine_run" --prefix "$prefix" "$@"; }
 
-printf 'at 500 key space\nat 31000 key enter\nat 32000 key space\nat 33000 key space\nat 34000 close\n' >"$work/input.txt"
+cp "$fixtures/whole_play.txt" "$work/input.txt"
 mkdir -p "$work/linux/score" "$work/windows/score"
 
 (cd "$work/linux" && XDG_CONFIG_HOME="$work/config" "$linux" --headless --input ../input.txt >/dev/null 2>&1) ||

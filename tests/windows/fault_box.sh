@@ -14,11 +14,7 @@ set -- "$3" "$4"
 source "$(dirname "$0")/../desktop/xsession.bash"
 need wine import
 start_x
-# A Wine server left running in the prefix by an earlier test keeps the
-# display it started with (none, for the headless runs): end it, so that the
-# game's windows open on this test's display. Window tests run alone.
-WINEPREFIX="$prefix" wineserver -k 2>/dev/null
-WINEPREFIX="$prefix" wineserver -w 2>/dev/null
+end_wine_server "$prefix"
 "$wine_run" --prefix "$prefix" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog \
   /t REG_DWORD /d 0 /f >/dev/null 2>&1 || fail "the crash dialog could not be turned off"
 
@@ -30,11 +26,7 @@ probe() {
 }
 
 game=$work/game
-mkdir -p "$game"
-(cd "$game" && exec "$wine_run" --prefix "$prefix" "$bomp" >"$game/bomp.log" 2>&1) &
-bomp_pid=$!
-pids+=($bomp_pid)
-window=$(wait_window 60 --name '^bomp$') || fail "no window of bomp.exe appeared"
+start_exe "$game"
 # The title screen is drawn by the game itself, after the filter is in place:
 # the window's picture then has more than one colour.
 drawn=

@@ -90,7 +90,7 @@ wineserver -w 2>/dev/null
 (cd "$work_dir" && exec "$wine_run" "$install_dir/bomp.exe" >"$work/window.log" 2>&1) &
 bomp_pid=$!
 pids+=($bomp_pid)
-window=$(wait_window 30 --name '^bomp$') || fail "the installed game showed no window: $(cat "$work/window.log")"
+window=$(wait_window --name '^bomp$') || fail "the installed game showed no window: $(cat "$work/window.log")"
 before=$(stat -c %Y.%s "$install_dir/bomp.exe")
 # Exit code 2: stopped by the installer itself. _?=DIR: the uninstaller
 # runs in place (not from a copy of itself), so that its exit code is its own.

@@ -66,7 +66,7 @@ page "構成要素の選択" "インストールしたい BOMP の機能を選�
 page "インストール先の選択" "$local_app_data\\Programs\\BOMP" "インストール"
 page "BOMP セットアップの完了" "ぽ に ら て を起動する" "完了(&F)"
 wait "$setup_pid"
-window=$(wait_window 30 --name '^bomp$') || fail "the finish page did not start the game in its window: $texts"
+window=$(wait_window --name '^bomp$') || fail "the finish page did not start the game in its window: $texts"
 [ -f "$install_dir/bomp.exe" ] && [ -f "$(winepath -u "$profile\\Desktop\\BOMP.lnk" 2>/dev/null)" ] ||
   fail "no program or no desktop shortcut"
 echo "installed; the finish page started the game in its window"
@@ -96,13 +96,11 @@ wineserver -w
 echo "stopped; every file is still there"
 
 # A whole play of the installed game, headless, in the shortcut's folder.
-printf 'at 500 key space\nat 31000 key enter\nat 32000 key space\nat 33000 key space\nat 34000 close\n' \
-  >"$work_dir/input.txt"
+cp "$fixtures/whole_play.txt" "$work_dir/input.txt"
 rm -f "$work_dir/score"
 (cd "$work_dir" && run "$install_dir/bomp.exe" --headless --input input.txt >"$work/game.log" 2>&1) ||
   fail "the installed game failed: $(cat "$work/game.log")"
-lines=$(head -c -1 "$work_dir/score" 2>/dev/null | tr -cd '\n' | wc -c)
-[ "$lines" = 10 ] || fail "the installed game wrote no table of ten: $(cat "$work/game.log")"
+is_complete_table "$work_dir/score" || fail "the installed game wrote no table of ten: $(cat "$work/game.log")"
 cp "$work_dir/score" "$work/score.before"
 echo "the installed game played and wrote its table in $local_app_data\\BOMP"
 

@@ -12,31 +12,12 @@ set -- "$3" "$4"
 source "$(dirname "$0")/../desktop/xsession.bash"
 need wine xwininfo import compare
 start_x
-# A Wine server left running in the prefix by an earlier test keeps the
-# display it started with (none, for the headless runs): end it, so that the
-# game's windows open on this test's display. Window tests run alone.
-WINEPREFIX="$prefix" wineserver -k 2>/dev/null
-WINEPREFIX="$prefix" wineserver -w 2>/dev/null
-# Starts bomp.exe in DIR; sets bomp_pid (the wine process) and window.
-start_exe() {
-  local dir=$1
-  mkdir -p "$dir"
-  (cd "$dir" && exec "$wine_run" --prefix "$prefix" "$bomp" >"$dir/bomp.log" 2>&1) &
-  bomp_pid=$!
-  pids+=($bomp_pid)
-  window=$(wait_window 30 --name '^bomp$') || fail "no window of bomp.exe appeared"
+end_wine_server "$prefix"
+# bomp.exe in DIR, its window focused.
+start_in_front() {
+  start_exe "$1"
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
   sleep 1
-}
-
-# The table of best totals: ten lines of three numbers with CR LF, then 26.
-score_whole() {
-  local file=$1/score lines good
-  [ -f "$file" ] || return 1
-  [ "$(tail -c 1 "$file" | od -An -tu1 | tr -d ' ')" = 26 ] || return 1
-  lines=$(head -c -1 "$file" | tr -cd '\n' | wc -c)
-  good=$(head -c -1 "$file" | grep -c -E $'^[0-9]+,[0-9]+,[0-9]+\r$')
-  [ "$lines" -ge 1 ] && [ "$good" = "$lines" ]
 }
 
 close_window() {  # close_window WHERE: through the window manager, then check the end
@@ -44,12 +25,12 @@ close_window() {  # close_window WHERE: through the window manager, then check t
   xdotool key --clearmodifiers alt+F4
   wait_exit 5 || fail "$1: bomp.exe still runs 5 s after the close"
   [ "$exit_code" = 0 ] || fail "$1: exit code $exit_code"
-  [ "$exit_ms" -le 1000 ] || fail "$1: the exit took $exit_ms ms"
+  [ "$exit_ms" -le "$close_limit_ms" ] || fail "$1: the exit took $exit_ms ms"
   echo "closed $1: exit code 0 after $exit_ms ms"
 }
 
 # The window: its client area (the X window Wine makes for it) and title.
-start_exe "$work/title"
+start_in_front "$work/title"
 geometry=$(xwininfo -id "$window")
 width=$(awk '/Width:/ {print $2}' <<<"$geometry")
 height=$(awk '/Height:/ {print $2}' <<<"$geometry")
@@ -58,7 +39,7 @@ echo "window: client area 640 x 432, title bomp"
 close_window "at the title"
 
 # Ctrl+C during a play: the run waits at its prompt, and a key ends it.
-start_exe "$work/break"
+start_in_front "$work/break"
 type_keys space
 sleep 2
 type_keys ctrl+c
@@ -70,7 +51,7 @@ wait_exit 5 || fail "Ctrl+C: bomp.exe still runs 5 s after the key"
 echo "Ctrl+C: the run waited at its prompt; a key ended it with exit code 0"
 
 # A whole play: its length, and its result in the score file.
-start_exe "$work/play"
+start_in_front "$work/play"
 before=$(cat "$work/play/score" 2>/dev/null | od -An -tx1)
 start_ns=$(date +%s%N)
 type_keys space
@@ -93,14 +74,12 @@ changed_ms=
 while [ "$(elapsed_ms)" -lt 90000 ]; do
   type_keys Return
   sleep 0.4
-  if score_whole "$work/play" && [ "$(od -An -tx1 <"$work/play/score")" != "$before" ]; then
+  if is_complete_table "$work/play/score" && [ "$(od -An -tx1 <"$work/play/score")" != "$before" ]; then
     changed_ms=$(elapsed_ms)
     break
   fi
 done
 [ -n "$changed_ms" ] || fail "no new score table 90 s after the start key"
-lines=$(head -c -1 "$work/play/score" | tr -cd '\n' | wc -c)
-[ "$lines" = 10 ] || fail "the table has $lines lines"
 echo "play: the new table of ten written ${changed_ms} ms after the start key"
 # The play lasts 29.99 s and its exact length is a benchmark's figure; here
 # a loaded machine may stretch it, so only a pace that is plainly wrong

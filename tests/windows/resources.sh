@@ -57,13 +57,8 @@ echo "bomp.exe in the zip: stripped, $(stat -c %s "$bomp") bytes"
 
 # The running game's window icon, as the window manager gets it.
 start_x
-WINEPREFIX="$prefix" wineserver -k 2>/dev/null
-WINEPREFIX="$prefix" wineserver -w 2>/dev/null
-mkdir -p "$work/run"
-(cd "$work/run" && exec "$wine_run" --prefix "$prefix" "$bomp" >"$work/run/bomp.log" 2>&1) &
-bomp_pid=$!
-pids+=($bomp_pid)
-window=$(wait_window 30 --name '^bomp$') || fail "no window of bomp.exe appeared"
+end_wine_server "$prefix"
+start_exe "$work/run"
 icon=
 for _ in $(seq 100); do
   icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON 2>/dev/null | grep '= ') && break

@@ -25,7 +25,7 @@ linux_bomp=$(realpath -m "$6")
 set -- "$3" "$4"
 source "$(dirname "$0")/../desktop/xsession.bash"
 need wine xclip xwininfo compare convert import
-[ -x "$linux_bomp" ] || { echo "skipped: no Linux build at $linux_bomp"; exit 77; }
+[ -x "$linux_bomp" ] || skip "no Linux build at $linux_bomp"
 xvfb_screen=1600x1200x24
 start_x bare
 desktop_size=900x700
@@ -38,8 +38,7 @@ start_desktop() {
   shift 3
   desktop=bomp$RANDOM
   mkdir -p "$dir"
-  WINEPREFIX="$use_prefix" wineserver -k 2>/dev/null
-  WINEPREFIX="$use_prefix" wineserver -w 2>/dev/null
+  end_wine_server "$use_prefix"
   (cd "$dir" && exec "$wine_run" --prefix "$use_prefix" explorer "/desktop=$desktop,$size" "$bomp" "$@" >"$dir/bomp.log" 2>&1) &
   bomp_pid=$!
   pids+=($bomp_pid)
@@ -209,7 +208,6 @@ import -window "$screen_window" -crop "1280x864+$left+$top" +repage "$work/shown
 convert "$work/title.png" -scale 200% "$work/title-2x.png"
 same_pictures "$work/shown.png" "$work/title-2x.png" || fail "192 DPI: the window does not show the title twice as large"
 echo "192 DPI: client area 1280 x 864, the title twice as large; the shot 640 x 432"
-WINEPREFIX="$dpi_prefix" wineserver -k 2>/dev/null
-WINEPREFIX="$dpi_prefix" wineserver -w 2>/dev/null
+end_wine_server "$dpi_prefix"
 rm -rf "$dpi_prefix"
 echo PASS

@@ -7,13 +7,13 @@
 # UTF-8 with a byte-order mark and CR LF line ends.
 #   zip_package.sh WINE-RUN WINEPREFIX BOMP-WINDOWS.ZIP
 set -euo pipefail
+source "$(dirname "$0")/../support/lib.bash"
 wine_run="$(realpath "$1")" prefix="$(realpath "$2")" zip="$(realpath "$3")"
-command -v wine >/dev/null || { echo "skipped: no wine"; exit 77; }
+need wine
 work="$(mktemp -d)"
 scratch="HKEY_CURRENT_USER\\Software\\BOMPTest\\zip-$$"
 run() { "$wine_run" --prefix "$prefix" "$@"; }
 trap 'run reg delete "$scratch" /f >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 # The texts, straight from the zip.
 texts=$(unzip -Z1 "$zip" 'BOMP/*.txt')
