@@ -11,6 +11,9 @@
 # module bomp_qt instead, see CMakeLists.txt).
 #
 #   bomp_layers(PLATFORM_FOLDERS folder... PLATFORM_LIBRARIES library...)
+#
+# BOMP_PLATFORM_FOLDERS then names the folders below src/platform/ the layer
+# is built from, beside its root (the tests of tests/platform/ take the same).
 function(bomp_layer layer)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp)
   add_library(bomp_${layer} STATIC ${sources})
@@ -21,10 +24,12 @@ endfunction()
 function(bomp_layers)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "PLATFORM_FOLDERS;PLATFORM_LIBRARIES")
   bomp_layer(platform ${arg_PLATFORM_LIBRARIES})
-  foreach(folder kit replay backends/headless ${arg_PLATFORM_FOLDERS})
+  set(folders kit replay backends/headless ${arg_PLATFORM_FOLDERS})
+  foreach(folder ${folders})
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/${folder}/*.cpp)
     target_sources(bomp_platform PRIVATE ${sources})
   endforeach()
+  set(BOMP_PLATFORM_FOLDERS ${folders} PARENT_SCOPE)
   target_compile_definitions(bomp_platform PUBLIC BOMP_VERSION="${PROJECT_VERSION}")
   bomp_layer(errors)
   bomp_layer(data bomp_errors bomp_platform)

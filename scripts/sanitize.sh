@@ -40,7 +40,8 @@ cmake --build "$build" -j"$jobs" >/dev/null
 # Whole malloc stacks, so that suppressions can name the function inside the
 # library that made the block (the fast unwinder stops in libraries built
 # without frame pointers).
-# The desktop tests' time limits stretched for the slower sanitized build.
+# The shell tests' time limits (tests/support/lib.bash) stretched for the
+# slower sanitized build.
 export BOMP_TEST_TIME_SCALE=3
 export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1:check_initialization_order=1
 export LSAN_OPTIONS=suppressions=$root/tests/reliability/lsan.supp:print_suppressions=0

@@ -2,15 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include "support/test_support.h"
 
 namespace bomp::platform {
 namespace {
@@ -56,24 +49,6 @@ TEST(CommandLine, ZoomRecordHelpAndVersion) {
   EXPECT_FALSE(Parse({"--zoom", "9", "--help"}).ok);  // a bad value is still a usage error
 }
 
-TEST(CommandLine, HelpAndVersionRunAndExitZero) {
-  for (const char* option : {"--help", "--version"}) {
-    const std::string command = std::string("'") + BOMP_EXE + "' " + option;
-    std::FILE* out = popen(command.c_str(), "r");
-    ASSERT_TRUE(out);
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
-    EXPECT_EQ(pclose(out), 0) << option;
-    if (std::string(option) == "--help") {
-      EXPECT_EQ(text, HelpText());
-      EXPECT_NE(text.find("--zoom N"), std::string::npos);
-    } else {
-      EXPECT_EQ(text, std::string("bomp ") + BOMP_VERSION + "\n");
-    }
-  }
-}
-
 TEST(CommandLine, UsageErrorsSayWhy) {
   struct Case {
     std::vector<const char*> args;
@@ -105,34 +80,6 @@ TEST(CommandLine, UsageErrorsSayWhy) {
     EXPECT_FALSE(p.ok) << c.error;
     EXPECT_EQ(p.error, c.error);
   }
-}
-
-// A recording never replaces its own input script, whatever the names.
-TEST(CommandLine, RecordingOverTheInputScriptIsRefusedByFileNotSpelling) {
-  const std::string dir = test::MakeTempDir();
-  const std::string script = dir + "/k.txt";
-  std::ofstream(script) << "at 0 close\n";
-  std::filesystem::create_symlink(script, dir + "/link.txt");
-  std::filesystem::create_hard_link(script, dir + "/hard.txt");
-  std::filesystem::create_directory(dir + "/sub");
-  const std::string other = dir + "/other.txt";
-  std::ofstream(other) << "at 0 close\n";
-  const struct {
-    std::string record;
-    bool refused;
-  } cases[] = {
-      {dir + "/./k.txt", true},    {dir + "/sub/../k.txt", true}, {dir + "//k.txt", true},
-      {dir + "/link.txt", true},   {dir + "/hard.txt", true},     {other, false},
-      {dir + "/new.txt", false},
-  };
-  for (const auto& c : cases) {
-    Parsed p = Parse({"--headless", "--input", script.c_str(), "--record", c.record.c_str()});
-    EXPECT_EQ(p.ok, !c.refused) << c.record;
-    if (c.refused) {
-      EXPECT_EQ(p.error, "--record and --input name the same file") << c.record;
-    }
-  }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
 // Recording a session: what the program took from its window, written as an
-// input script, and the replay of a recorded game.
+// input script (the replay of a recorded game: os/posix/program_runs_test.cpp).
 #include "platform/replay/input_recorder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/event_text.h"
@@ -108,50 +105,6 @@ TEST(RecordingFile, ThatCannotBeWrittenSaysWhy) {
   std::string why;
   EXPECT_FALSE(recorder.Open("/nonexistent-dir/session.rec", why));
   EXPECT_EQ(why, "/nonexistent-dir/session.rec: cannot be written: No such file or directory");
-}
-
-// The whole game, recorded headless and replayed.
-class RecordedGame : public testing::Test {
- protected:
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  int Run(const std::string& sub, const std::string& args) {
-    std::filesystem::create_directories(dir_ + "/" + sub);
-    const std::string command = "cd '" + dir_ + "/" + sub + "' && XDG_CONFIG_HOME='" + dir_ +
-                                "/config' '" + BOMP_EXE + "' --headless " + args +
-                                " >/dev/null 2>&1";
-    return std::system(command.c_str());
-  }
-  std::string Score(const std::string& sub) { return ReadFile(dir_ + "/" + sub + "/score"); }
-  std::string dir_ = test::MakeTempDir();
-};
-
-TEST_F(RecordedGame, ReplaysByServicingWhateverTheTimesSay) {
-  std::ofstream(dir_ + "/play.txt") << "clock 2026-12-18 12:34:56\n"
-                                       "at 500 key space\n"
-                                       "at 4000 key space\n"
-                                       "at 9100 key space\n"
-                                       "at 14000 key space\n"
-                                       "at 31000 key enter\n"
-                                       "at 32000 key space\n"
-                                       "at 33000 close\n";
-  ASSERT_EQ(Run("recorded", "--input ../play.txt --record ../play.rec"), 0);
-  const std::string recorded = ReadFile(dir_ + "/play.rec");
-  ASSERT_NE(recorded.find("clock 2026-12-18 12:34:56\n"), std::string::npos) << recorded;
-  ASSERT_NE(Score("recorded").find("\r\n"), std::string::npos);
-
-  // On the desktop the times are real ones: the servicings alone must do.
-  // Every time set to 0 still replays the same game...
-  const std::string timeless =
-      std::regex_replace(recorded, std::regex("^at [0-9]+ ", std::regex::multiline), "at 0 ");
-  std::ofstream(dir_ + "/timeless.rec") << timeless;
-  ASSERT_EQ(Run("replay", "--input ../timeless.rec"), 0);
-  EXPECT_EQ(Score("replay"), Score("recorded"));
-
-  // ...which a replay by time alone could not.
-  const std::string plain = std::regex_replace(timeless, std::regex(" service [0-9]+"), "");
-  std::ofstream(dir_ + "/plain.rec") << plain;
-  Run("plain", "--input ../plain.rec");
-  EXPECT_NE(Score("plain"), Score("recorded"));
 }
 
 }  // namespace

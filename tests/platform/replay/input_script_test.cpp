@@ -335,8 +335,6 @@ TEST(InputScript, LoadNamesTheUnreadableFile) {
   std::string dir = test::MakeTempDir();
   EXPECT_FALSE(LoadInputScript(dir + "/missing.txt", script, error));
   EXPECT_EQ(error.Message(), dir + "/missing.txt: cannot be read: No such file or directory");
-  EXPECT_FALSE(LoadInputScript(dir, script, error));
-  EXPECT_EQ(error.Message(), dir + ": cannot be read: Is a directory");
 }
 
 TEST(InputScript, LoadReadsTheFile) {

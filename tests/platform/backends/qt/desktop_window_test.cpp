@@ -1,7 +1,5 @@
 // The desktop backend under Qt's offscreen platform: synthetic toolkit
 // events in, platform Events out.
-#if BOMP_HAVE_QT
-
 #include "platform/backends/qt/desktop_window.h"
 
 #include <gtest/gtest.h>
@@ -678,5 +676,3 @@ TEST(DesktopKeys, VirtualKeysOfQtKeys) {
 
 }  // namespace
 }  // namespace bomp::platform
-
-#endif  // BOMP_HAVE_QT
