@@ -33,13 +33,6 @@ bool LoadPng(const std::string& path, Picture& picture) {
   return png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) != 0;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 class HeadlessGame : public testing::Test {
  protected:
   void SetUp() override { dir_ = bomp::test::MakeTempDir(); }
@@ -84,7 +77,7 @@ TEST_F(HeadlessGame, TheCycleOfTitlePlayAndResultsGoesOn) {
   EXPECT_NE(title1.pixels, results1.pixels);
 
   // Ten lines of the table, the first value growing by 300, then byte 26.
-  const std::string score = ReadFile(dir_ + "/score");
+  const std::string score = bomp::test::ReadFile(dir_ + "/score");
   ASSERT_FALSE(score.empty());
   EXPECT_EQ(score.back(), '\x1a');
   std::regex line(R"((\d+),(\d+),(\d+)\r\n)");
@@ -111,7 +104,7 @@ TEST_F(HeadlessGame, TheCycleOfTitlePlayAndResultsGoesOn) {
 TEST_F(HeadlessGame, AnExistingScoreFileIsReadAndKept) {
   std::ofstream(dir_ + "/score", std::ios::binary) << "9000,8000,7000\r\n\x1a";
   ASSERT_EQ(Run("at 0 key space\nat 30000 key enter\nat 31000 key enter\nat 31000 key space\nat 32000 close\n"), 0);
-  const std::string score = ReadFile(dir_ + "/score");
+  const std::string score = bomp::test::ReadFile(dir_ + "/score");
   // No play of 30 s beats 7000 points: the table is written back unchanged.
   std::string want;
   for (int k = 0; k < 10; ++k) want += std::to_string(9000 + 300 * k) + ",8000,7000\r\n";

@@ -5,8 +5,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
+#include <fstream>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -57,6 +59,13 @@ void UseScratchSettings(const std::string& userDir, const std::string& machineDi
   SetEnv("XDG_CONFIG_DIRS", machineDir);
 }
 #endif
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 namespace {
 

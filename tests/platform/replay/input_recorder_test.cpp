@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/event_text.h"
 #include "platform/backends/headless/headless_platform.h"
@@ -13,13 +12,6 @@
 
 namespace bomp::platform {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The lines after the first (the comment naming the file).
 std::string Body(const std::string& text) { return text.substr(text.find('\n') + 1); }
@@ -45,7 +37,7 @@ class Recording : public testing::Test {
   std::string Finish() {
     window_.reset();
     EXPECT_TRUE(recorder_->Finish());
-    return Body(ReadFile(path_));
+    return Body(test::ReadFile(path_));
   }
 
   std::string dir_ = test::MakeTempDir();

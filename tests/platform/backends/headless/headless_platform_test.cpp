@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "support/test_support.h"
 #include "platform/event_text.h"
@@ -12,13 +11,6 @@ namespace bomp::platform {
 namespace {
 
 using Type = Event::Type;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class Headless : public testing::Test {
  protected:
@@ -145,8 +137,8 @@ TEST_F(Headless, ResizeIsHeldToTheWholeSurfaceAndShotsShowTheClientArea) {
   EXPECT_EQ(shown.height, 20);
   EXPECT_EQ(shown.at(0, 0), MakePixel(255, 0, 0));
   EXPECT_EQ(shown.at(63, 19), MakePixel(0, 0, 255));
-  EXPECT_EQ(ReadFile(dir + "/blank.png").substr(1, 3), "PNG");
-  EXPECT_EQ(ReadFile(dir + "/small.png").substr(1, 3), "PNG");
+  EXPECT_EQ(test::ReadFile(dir + "/blank.png").substr(1, 3), "PNG");
+  EXPECT_EQ(test::ReadFile(dir + "/small.png").substr(1, 3), "PNG");
   EXPECT_EQ(platform_->FailedOutputs(), 0);
   window_->Destroy();  // while the presented image still lives
 }
@@ -159,9 +151,9 @@ TEST_F(Headless, ShotsAreSavedWhenReachedAfterTheEventsBeforeThem) {
   Event e;
   platform_->Sleep(5);
   ASSERT_TRUE(window_->PollEvent(e));  // KeyDown; the shot waits behind the key
-  EXPECT_TRUE(ReadFile(dir + "/a.png").empty());
+  EXPECT_TRUE(test::ReadFile(dir + "/a.png").empty());
   EXPECT_EQ(Poll(), "Char(120) KeyUp(88)");
-  EXPECT_FALSE(ReadFile(dir + "/a.png").empty());
+  EXPECT_FALSE(test::ReadFile(dir + "/a.png").empty());
   window_->Destroy();  // while the presented image still lives
 }
 
@@ -178,13 +170,13 @@ TEST_F(Headless, MenuCopiesSaveWhatTheCommandPutOnTheClipboard) {
   Event e;
   ASSERT_TRUE(window_->PollEvent(e));
   EXPECT_EQ(Describe(e), "Command(103)");
-  EXPECT_TRUE(ReadFile(dir + "/t.txt").empty());
+  EXPECT_TRUE(test::ReadFile(dir + "/t.txt").empty());
   platform_->SetClipboardText("動く向き\r\n");
-  EXPECT_EQ(ReadFile(dir + "/t.txt"), "動く向き\r\n");
+  EXPECT_EQ(test::ReadFile(dir + "/t.txt"), "動く向き\r\n");
   ASSERT_TRUE(window_->PollEvent(e));
   EXPECT_EQ(Describe(e), "Command(104)");
   platform_->SetClipboardImage(Image(3, 2, MakePixel(1, 2, 3)));
-  EXPECT_EQ(ReadFile(dir + "/i.png").substr(1, 3), "PNG");
+  EXPECT_EQ(test::ReadFile(dir + "/i.png").substr(1, 3), "PNG");
   // A copy that fails leaves the clipboard alone: nothing stale is saved.
   ASSERT_TRUE(window_->PollEvent(e));
   EXPECT_EQ(Describe(e), "Command(103)");

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "platform/command_line.h"
@@ -15,13 +14,6 @@
 
 namespace bomp::platform {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(CommandLine, HelpAndVersionRunAndExitZero) {
   for (const char* option : {"--help", "--version"}) {
@@ -52,7 +44,7 @@ class RecordedGame : public testing::Test {
                                 " >/dev/null 2>&1";
     return std::system(command.c_str());
   }
-  std::string Score(const std::string& sub) { return ReadFile(dir_ + "/" + sub + "/score"); }
+  std::string Score(const std::string& sub) { return test::ReadFile(dir_ + "/" + sub + "/score"); }
   std::string dir_ = test::MakeTempDir();
 };
 
@@ -66,7 +58,7 @@ TEST_F(RecordedGame, ReplaysByServicingWhateverTheTimesSay) {
                                        "at 32000 key space\n"
                                        "at 33000 close\n";
   ASSERT_EQ(Run("recorded", "--input ../play.txt --record ../play.rec"), 0);
-  const std::string recorded = ReadFile(dir_ + "/play.rec");
+  const std::string recorded = test::ReadFile(dir_ + "/play.rec");
   ASSERT_NE(recorded.find("clock 2026-12-18 12:34:56\n"), std::string::npos) << recorded;
   ASSERT_NE(Score("recorded").find("\r\n"), std::string::npos);
 
