@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/printable_text.h"
 
@@ -344,6 +346,22 @@ TEST(InputScript, LoadReadsTheFile) {
   InputScriptError error;
   EXPECT_FALSE(LoadInputScript(path, script, error));
   EXPECT_EQ(error.Message(), path + ":2: unknown action 'bogus'");
+}
+
+// The whole play the tests share (tests/fixtures): from the title through a
+// play to the results and the next title, with its three shots.
+TEST(InputScript, TheSharedWholePlayReads) {
+  InputScript script;
+  InputScriptError error;
+  ASSERT_TRUE(LoadInputScript(BOMP_FIXTURES "/whole_play.txt", script, error)) << error.Message();
+  EXPECT_EQ(ClockLine(script.clock), "clock 2026-12-18 12:34:56");
+  std::vector<std::string> shots;
+  for (const InputEntry& entry : script.entries) {
+    if (entry.kind == Kind::Shot) shots.push_back(entry.file);
+  }
+  EXPECT_EQ(shots, (std::vector<std::string>{"title.png", "play.png", "results.png"}));
+  ASSERT_FALSE(script.entries.empty());
+  EXPECT_EQ(script.entries.back().kind, Kind::Close);
 }
 
 }  // namespace
