@@ -90,11 +90,12 @@ mapfile -t -O 1 to_purge < <(installed_packages | comm -13 "$work/before" - | gr
 
 # A whole play with shots, by the installed program and by the build's, each
 # in a directory of its own.
-play() { # DIR PROGRAM...
+cp "$root/tests/fixtures/whole_play.txt" "$work/play.txt"
+play() { # DIR PROGRAM...: the input script $work/play.txt
   local dir=$1; shift
   mkdir -p "$dir"
   (cd "$dir" && env -u LD_LIBRARY_PATH -u XDG_CONFIG_DIRS HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
-    XDG_DATA_HOME="$work/data" "$@" --headless --input "$root/tests/fixtures/whole_play.txt") >"$dir.log" 2>&1 ||
+    XDG_DATA_HOME="$work/data" "$@" --headless --input "$work/play.txt") >"$dir.log" 2>&1 ||
     fail "$* --headless: exit $?: $(cat "$dir.log")"
 }
 play "$work/build" "$build_bomp"
