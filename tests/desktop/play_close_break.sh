@@ -13,12 +13,9 @@ start_x
 # and the score file (CHECK: is_whole_score, or is_complete_table after a play).
 close_now() {
   local where=$1 dir=$2 check=${3:-is_whole_score}
-  xdotool key --clearmodifiers alt+F4
-  wait_exit 2 || fail "$where: bomp still runs 2 s after the close"
-  [ "$exit_code" = 0 ] || fail "$where: exit code $exit_code"
-  [ "$exit_ms" -le "$close_limit_ms" ] || fail "$where: the exit took $exit_ms ms"
+  close_window "$where"
   "$check" "$dir/score" || fail "$where: the score file is not whole: $(cat -A "$dir/score")"
-  echo "closed $where: exit code 0 after $exit_ms ms, the score file whole"
+  echo "closed $where: the score file whole"
 }
 
 start_bomp "$work/title"

@@ -53,11 +53,7 @@ echo "the X screen shows the title and the results as F12 saved them"
 cp "$game/score" "$work/score.before-close"
 
 # Closed at the title through the window manager: exit 0 within a second.
-xdotool key --clearmodifiers alt+F4
-wait_exit 2 || fail "bomp still runs 2 s after the close"
-[ "$exit_code" = 0 ] || fail "exit code $exit_code"
-[ "$exit_ms" -le "$close_limit_ms" ] || fail "the exit took $exit_ms ms"
-echo "closed at the title: exit code 0 after $exit_ms ms"
+close_window "at the title"
 cmp -s "$game/score" "$work/score.before-close" || fail "the close changed the score file"
 
 # The score file holds the new table; the first best total is this play's

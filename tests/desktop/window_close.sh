@@ -41,19 +41,5 @@ done
 echo "client area ${w}x${h} at ($x,$y), outer frame at (0,0), frame extents $extents"
 
 # Close through the window manager: Alt+F4 makes openbox send WM_DELETE_WINDOW.
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
-start=$(date +%s%N)
-xdotool key --window "$window" --clearmodifiers alt+F4 2>/dev/null
-exited=0
-for _ in $(seq $((100 * time_scale))); do
-  if ! kill -0 "$bomp_pid" 2>/dev/null; then exited=1; break; fi
-  sleep 0.01
-done
-[ "$exited" = 1 ] || fail "bomp still runs 1 s after the close: $(cat "$work/bomp.log")"
-wait "$bomp_pid"
-code=$?
-elapsed_ms=$((($(date +%s%N) - start) / 1000000))
-echo "bomp exited with code $code ${elapsed_ms} ms after the close"
-[ "$code" = 0 ] || fail "exit code $code: $(cat "$work/bomp.log")"
-[ "$elapsed_ms" -le "$close_limit_ms" ] || fail "exit took ${elapsed_ms} ms"
+close_window "at the title"
 echo PASS

@@ -14,6 +14,8 @@
 #   type_keys KEY...             xdotool key names, typed into the focused window
 #   wait_log DIR PATTERN SECS    until bomp.log in DIR matches PATTERN
 #   wait_exit SECS               until bomp has ended; sets exit_code and exit_ms
+#   close_window WHERE           Alt+F4: bomp must end with exit code 0 within
+#                                the close limit
 #   same_pictures A B            whether two PNGs hold the same pixels
 #   take_shot DIR                F12, and the shot it saved in DIR; sets shot
 #   shot_until DIR EXPECTED SECS take_shot until the shot shows EXPECTED
@@ -131,6 +133,16 @@ wait_exit() {
   done
   exit_ms=$((($(date +%s%N) - start) / 1000000))
   [ -n "$exit_code" ]
+}
+
+# The window manager turns Alt+F4 into a close request to the window.
+close_window() {
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers alt+F4
+  wait_exit 5 || fail "$1: bomp still runs 5 s after the close"
+  [ "$exit_code" = 0 ] || fail "$1: exit code $exit_code"
+  [ "$exit_ms" -le "$close_limit_ms" ] || fail "$1: the exit took $exit_ms ms"
+  echo "closed $1: exit code 0 after $exit_ms ms"
 }
 
 same_pictures() {

@@ -32,7 +32,7 @@ fail() {
   if [ -n "${work:-}" ] && [ -d "$work" ]; then
     [ -n "${BOMP_KEEP_FAILED:-}" ] && cp -r "$work" "$BOMP_KEEP_FAILED"
     local log
-    for log in "$work"/*/bomp.log; do
+    for log in "$work"/bomp.log "$work"/*/bomp.log; do
       [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
     done
   fi

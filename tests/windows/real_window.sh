@@ -20,15 +20,6 @@ start_in_front() {
   sleep 1
 }
 
-close_window() {  # close_window WHERE: through the window manager, then check the end
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-  xdotool key --clearmodifiers alt+F4
-  wait_exit 5 || fail "$1: bomp.exe still runs 5 s after the close"
-  [ "$exit_code" = 0 ] || fail "$1: exit code $exit_code"
-  [ "$exit_ms" -le "$close_limit_ms" ] || fail "$1: the exit took $exit_ms ms"
-  echo "closed $1: exit code 0 after $exit_ms ms"
-}
-
 # The window: its client area (the X window Wine makes for it) and title.
 start_in_front "$work/title"
 geometry=$(xwininfo -id "$window")
