@@ -68,12 +68,12 @@ std::unique_ptr<Window> HeadlessPlatform::CreateWindow(const WindowSetup& setup)
   presented_ = nullptr;
   scrollBars_ = ScrollBars{};
   caret_ = CaretState{};
-  queue_.clear();
+  ClearQueue();
   polls_ = waits_ = 0;
   if (quietShowing_) return window;
   // A window that is shown learns its size and gets the keyboard focus.
   PushResize();
-  Push(Event::Type::FocusIn);
+  queue_.Push(Event::Type::FocusIn);
   return window;
 }
 
@@ -91,7 +91,7 @@ void HeadlessPlatform::WindowGone() {
     presented_ = &lastImage_;
   }
   window_ = nullptr;
-  queue_.clear();
+  ClearQueue();
 }
 
 bool HeadlessPlatform::NextEvent(Event& event, bool wait) {
@@ -124,34 +124,36 @@ bool HeadlessPlatform::NextEvent(Event& event, bool wait) {
   return false;
 }
 
+// Every Command of the queue is a menu copy's, whose entry waits beside it.
 bool HeadlessPlatform::TakeQueued(Event& event) {
-  if (queue_.empty()) return false;
-  event = queue_.front().event;
-  pendingCopy_ = queue_.front().copy;
-  queue_.pop_front();
+  if (!queue_.Take(event)) return false;
+  pendingCopy_ = nullptr;
+  if (event.type == Event::Type::Command) {
+    pendingCopy_ = copies_.front();
+    copies_.pop_front();
+  }
   return true;
+}
+
+void HeadlessPlatform::ClearQueue() {
+  queue_.Clear();
+  copies_.clear();
 }
 
 bool HeadlessPlatform::TakeInjected(Event& event, bool wait) {
-  if (injected_.empty() && wait && queue_.empty() && !injectedLater_.empty()) {
-    injected_.push_back(injectedLater_.front());
-    injectedLater_.pop_front();
+  if (injected_.Empty() && wait && queue_.Empty()) {
+    Event later;
+    if (injectedLater_.Take(later)) injected_.Push(later);
   }
-  if (injected_.empty()) return false;
-  event = injected_.front();
-  injected_.pop_front();
-  return true;
-}
-
-void HeadlessPlatform::Push(Event::Type type, int code, int x, int y) {
-  queue_.push_back(QueuedEvent{Event{type, code, x, y}});
+  return injected_.Take(event);
 }
 
 // Scroll bars take no room here: the client area is the size asked for.
 void HeadlessPlatform::PushResize() {
-  Push(Event::Type::Resize, 0, clientWidth_, clientHeight_);
-  queue_.back().event.outerWidth = clientWidth_;
-  queue_.back().event.outerHeight = clientHeight_;
+  Event resize{Event::Type::Resize, 0, clientWidth_, clientHeight_};
+  resize.outerWidth = clientWidth_;
+  resize.outerHeight = clientHeight_;
+  queue_.Push(resize);
 }
 
 void HeadlessPlatform::Expand(const InputEntry& entry) {
@@ -159,21 +161,21 @@ void HeadlessPlatform::Expand(const InputEntry& entry) {
   switch (entry.kind) {
     case InputEntry::Kind::Key: {
       const KeyStroke& key = entry.key;
-      if (key.shift) Push(Type::KeyDown, vk::Shift);
-      if (key.ctrl) Push(Type::KeyDown, vk::Control);
-      Push(Type::KeyDown, key.vk);
-      for (char c : key.chars) Push(Type::Char, static_cast<unsigned char>(c));
-      Push(Type::KeyUp, key.vk);
-      if (key.ctrl) Push(Type::KeyUp, vk::Control);
-      if (key.shift) Push(Type::KeyUp, vk::Shift);
+      if (key.shift) queue_.Push(Type::KeyDown, vk::Shift);
+      if (key.ctrl) queue_.Push(Type::KeyDown, vk::Control);
+      queue_.Push(Type::KeyDown, key.vk);
+      for (char c : key.chars) queue_.Push(Type::Char, static_cast<unsigned char>(c));
+      queue_.Push(Type::KeyUp, key.vk);
+      if (key.ctrl) queue_.Push(Type::KeyUp, vk::Control);
+      if (key.shift) queue_.Push(Type::KeyUp, vk::Shift);
       break;
     }
     case InputEntry::Kind::Text:
-      for (char c : entry.chars) Push(Type::Char, static_cast<unsigned char>(c));
+      for (char c : entry.chars) queue_.Push(Type::Char, static_cast<unsigned char>(c));
       break;
     case InputEntry::Kind::DoubleClick:
-      Push(Type::ButtonPress, 1, clientWidth_ / 2, clientHeight_ / 2);
-      Push(Type::DoubleClick, 1, clientWidth_ / 2, clientHeight_ / 2);
+      queue_.Push(Type::ButtonPress, 1, clientWidth_ / 2, clientHeight_ / 2);
+      queue_.Push(Type::DoubleClick, 1, clientWidth_ / 2, clientHeight_ / 2);
       break;
     case InputEntry::Kind::Resize:
       // The window cannot be made larger than the size that shows it all.
@@ -183,24 +185,27 @@ void HeadlessPlatform::Expand(const InputEntry& entry) {
       break;
     case InputEntry::Kind::CopyText:
     case InputEntry::Kind::CopyImage:
-      Push(Type::Command,
+      queue_.Push(Type::Command,
            entry.kind == InputEntry::Kind::CopyText ? kCommandCopyText
                                                     : kCommandCopyTextAndGraphics);
-      queue_.back().copy = &entry;
+      copies_.push_back(&entry);
       break;
     case InputEntry::Kind::Shot:
       Shoot(entry);
       break;
     case InputEntry::Kind::Close:
-      Push(Type::Close);
+      queue_.Push(Type::Close);
       break;
-    case InputEntry::Kind::KeyDown: Push(Type::KeyDown, entry.code); break;
-    case InputEntry::Kind::KeyUp: Push(Type::KeyUp, entry.code); break;
-    case InputEntry::Kind::Char: Push(Type::Char, entry.code); break;
+    case InputEntry::Kind::KeyDown: queue_.Push(Type::KeyDown, entry.code); break;
+    case InputEntry::Kind::KeyUp: queue_.Push(Type::KeyUp, entry.code); break;
+    case InputEntry::Kind::Char: queue_.Push(Type::Char, entry.code); break;
     case InputEntry::Kind::Scroll:
-      Push(Type::Scroll, entry.axis, entry.code);
-      queue_.back().event.action = entry.action;
+    {
+      Event scroll{Type::Scroll, entry.axis, entry.code};
+      scroll.action = entry.action;
+      queue_.Push(scroll);
       break;
+    }
   }
 }
 

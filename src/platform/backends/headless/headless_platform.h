@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/event_queue.h"
 #include "platform/replay/input_script.h"
 #include "platform/platform.h"
 #include "platform/replay/service_count.h"
@@ -119,8 +120,8 @@ class HeadlessPlatform : public Platform {
   // window that was up when they came) and come before the script's:
   // Inject's at the next PollEvent or WaitEvent, InjectLater's one at a
   // time, each when a WaitEvent finds nothing else waiting.
-  void Inject(const Event& event) { injected_.push_back(event); }
-  void InjectLater(const Event& event) { injectedLater_.push_back(event); }
+  void Inject(const Event& event) { injected_.Push(event); }
+  void InjectLater(const Event& event) { injectedLater_.Push(event); }
   // A window made tells nothing of its showing (no Resize, no FocusIn).
   void QuietShowing(bool quiet) { quietShowing_ = quiet; }
   // Called at the start of every PollEvent, every WaitEvent, and when the
@@ -146,16 +147,11 @@ class HeadlessPlatform : public Platform {
 
  private:
   friend class HeadlessWindow;
-  struct QueuedEvent {
-    Event event;
-    const InputEntry* copy = nullptr;  // a menu copy whose data is saved once handled
-  };
-
   bool NextEvent(Event& event, bool wait);
   bool TakeQueued(Event& event);
+  void ClearQueue();
   bool TakeInjected(Event& event, bool wait);
   void Expand(const InputEntry& entry);
-  void Push(Event::Type type, int code = 0, int x = 0, int y = 0);
   void PushResize();
   void SettlePendingCopy();
   void SaveCopy(const InputEntry& entry);
@@ -168,7 +164,8 @@ class HeadlessPlatform : public Platform {
   std::size_t nextEntry_ = 0;
   std::int64_t now_ = 0;
   ServiceCounter services_;
-  std::deque<QueuedEvent> queue_;
+  EventQueue queue_;
+  std::deque<const InputEntry*> copies_;  // the menu copies queued, saved once handled
   const InputEntry* pendingCopy_ = nullptr;
 
   HeadlessWindow* window_ = nullptr;
@@ -192,7 +189,7 @@ class HeadlessPlatform : public Platform {
   bool refuseWindows_ = false;
   bool refuseClipboard_ = false;
 
-  std::deque<Event> injected_, injectedLater_;
+  EventQueue injected_, injectedLater_;
   bool quietShowing_ = false;
   std::function<void()> onPoll_, onWait_, onWindowGone_;
   int polls_ = 0, waits_ = 0;

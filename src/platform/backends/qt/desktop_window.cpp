@@ -127,31 +127,26 @@ FrameWidget::FrameWidget(DesktopWindow* owner) : owner_(owner) {
 }
 
 void FrameWidget::keyPressEvent(QKeyEvent* event) {
-  if (owner_->HandleBackendKey(event)) return;
-  TranslatedPress press = TranslateKeyPress(event->key(), event->modifiers(), event->text());
-  if (!press.deliver) {
-    QWidget::keyPressEvent(event);
+  const KeyInput key = QtKeyInput(event->key(), event->modifiers(), event->text(), /*released=*/false);
+  if (owner_->HandleBackendKey(event)) {
+    owner_->keys_.Keep(key);
     return;
   }
-  if (press.vk) owner_->Push(Event::Type::KeyDown, press.vk);
-  for (char c : press.chars) owner_->Push(Event::Type::Char, static_cast<unsigned char>(c));
+  if (!owner_->keys_.Translate(key, owner_->queue_)) QWidget::keyPressEvent(event);
 }
 
 void FrameWidget::keyReleaseEvent(QKeyEvent* event) {
   if (event->isAutoRepeat()) return;  // a held key repeats its press only
-  if (event->key() == Qt::Key_F12) return;  // the shot key is the backend's
-  int vk = VirtualKeyForQtKey(event->key(), event->modifiers());
-  // Shift and Ctrl are always let go, so that the held modifiers never stick.
-  bool system = (event->modifiers() & Qt::AltModifier) || event->key() == Qt::Key_Alt;
-  if (vk && (!system || vk == vk::Shift || vk == vk::Control || vk == vk::F10)) {
-    owner_->Push(Event::Type::KeyUp, vk);
+  const KeyInput key = QtKeyInput(event->key(), event->modifiers(), event->text(), /*released=*/true);
+  if (event->key() == Qt::Key_F12) {
+    owner_->keys_.Keep(key);  // the shot key is the backend's
+    return;
   }
+  owner_->keys_.Translate(key, owner_->queue_);
 }
 
 void FrameWidget::inputMethodEvent(QInputMethodEvent* event) {
-  for (char c : CommittedTextChars(event->commitString())) {
-    owner_->Push(Event::Type::Char, static_cast<unsigned char>(c));
-  }
+  PushTypedText(event->commitString().toStdString(), owner_->queue_);
   event->accept();
 }
 
@@ -279,17 +274,17 @@ void DesktopWindow::Destroy() {
   hbar_ = vbar_ = nullptr;
   menu_ = nullptr;
   image_ = nullptr;
-  queue_.clear();
+  queue_.Clear();
   frame->hide();
   delete frame;
   // Let the display see the window go now, not at the next event wait.
   InToolkitEvents events;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  queue_.clear();
+  queue_.Clear();
 }
 
 void DesktopWindow::Push(const Event& event) {
-  if (frame_) queue_.push_back(event);
+  if (frame_) queue_.Push(event);
 }
 
 void DesktopWindow::Push(Event::Type type, int code, int x, int y) {
@@ -342,16 +337,9 @@ void DesktopWindow::OnScrollAction(bool vertical, int action) {
   Push(event);
 }
 
-bool DesktopWindow::TakeQueued(Event& event) {
-  if (queue_.empty()) return false;
-  event = queue_.front();
-  queue_.pop_front();
-  return true;
-}
-
 bool DesktopWindow::PollEvent(Event& event) {
   if (!frame_) return false;
-  if (TakeQueued(event)) return true;
+  if (queue_.Take(event)) return true;
   // The script services the window in bursts (a tick of the game asks some
   // twenty times within a fraction of a millisecond); the display is read
   // at most once a frame, as often as the picture changes on it: a key is
@@ -366,18 +354,18 @@ bool DesktopWindow::PollEvent(Event& event) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
   sinceDisplayRead_.start();
-  return TakeQueued(event);
+  return queue_.Take(event);
 }
 
 bool DesktopWindow::WaitEvent(Event& event) {
   if (options_.beforeWait) options_.beforeWait();
   NoteWait();
   InToolkitEvents events;
-  while (frame_ && queue_.empty()) {
+  while (frame_ && queue_.Empty()) {
     RepaintWhenDue(/*waiting=*/true);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
-  return TakeQueued(event);
+  return queue_.Take(event);
 }
 
 void DesktopWindow::Present(const Image& image) {

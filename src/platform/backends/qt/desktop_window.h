@@ -18,13 +18,14 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/kit/changed_boxes.h"
+#include "platform/kit/event_queue.h"
+#include "platform/kit/key_events.h"
 #include "platform/backends/qt/x11_presenter.h"
 
 namespace bomp::platform {
@@ -168,7 +169,6 @@ class DesktopWindow : public Window {
   void NotePainted(const std::vector<QRect>& boxes);
   void NotePainted(const QRect& box);
   void ToggleCaret();
-  bool TakeQueued(Event& event);
 
   FrameWidget* frame_ = nullptr;
   ImageView* view_ = nullptr;
@@ -178,7 +178,8 @@ class DesktopWindow : public Window {
   QScrollBar* hbar_ = nullptr;
   QScrollBar* vbar_ = nullptr;
   QMenu* menu_ = nullptr;
-  std::deque<Event> queue_;
+  EventQueue queue_;
+  KeyEvents keys_;
   const Image* image_ = nullptr;
   QTimer repaintTimer_;
   QElapsedTimer sinceRepaint_;

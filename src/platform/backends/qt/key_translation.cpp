@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "platform/cp932.h"
 #include "platform/kit/keys_names.h"
 #include "platform/platform.h"
 
@@ -26,16 +25,6 @@ constexpr std::array<QtKeyCode, 24> kSpecialKeys{{
 
 constexpr int kNumpad0 = 0x60;
 
-// Typed text without the control characters the toolkit puts into it (the
-// Windows keyboard gives those only as described above).
-std::string PrintableChars(const QString& text) {
-  QString printable;
-  for (QChar c : text) {
-    if (c.unicode() >= 0x20 && c.unicode() != 0x7F) printable += c;
-  }
-  return Utf8ToCp932Lenient(printable.toStdString());
-}
-
 }  // namespace
 
 int VirtualKeyForQtKey(int qtKey, Qt::KeyboardModifiers modifiers) {
@@ -53,32 +42,15 @@ int VirtualKeyForQtKey(int qtKey, Qt::KeyboardModifiers modifiers) {
   return 0;
 }
 
-TranslatedPress TranslateKeyPress(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
-  TranslatedPress press;
-  press.vk = VirtualKeyForQtKey(qtKey, modifiers);
-  if ((modifiers & Qt::AltModifier) || qtKey == Qt::Key_Alt) {
-    press.deliver = press.vk == vk::F10;
-    return press;
-  }
-  press.deliver = true;
-  bool shift = modifiers & Qt::ShiftModifier;
-  if (modifiers & Qt::ControlModifier) {
-    int c = CtrlKeyChar(press.vk, shift);
-    if (c >= 0) press.chars.assign(1, static_cast<char>(c));
-    return press;
-  }
-  if (int c = ControlKeyChar(press.vk); c >= 0) {
-    press.chars.assign(1, static_cast<char>(c));
-    return press;
-  }
-  press.chars = PrintableChars(text);
-  if (press.chars.empty() && text.isEmpty()) {
-    // An event that carries no text (sent by a program): the key's own character.
-    if (char c = CharacterForKey(press.vk, shift)) press.chars.assign(1, c);
-  }
-  return press;
+KeyInput QtKeyInput(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text, bool released) {
+  KeyInput key;
+  key.vk = VirtualKeyForQtKey(qtKey, modifiers);
+  key.shift = modifiers & Qt::ShiftModifier;
+  key.ctrl = modifiers & Qt::ControlModifier;
+  key.alt = modifiers & Qt::AltModifier;
+  key.released = released;
+  key.text = text.toStdString();
+  return key;
 }
-
-std::string CommittedTextChars(const QString& text) { return PrintableChars(text); }
 
 }  // namespace bomp::platform

@@ -3,12 +3,17 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <deque>
+#include <array>
+#include <charconv>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/kit/changed_boxes.h"
 #include "platform/cp932.h"
+#include "platform/kit/event_queue.h"
+#include "platform/kit/key_events.h"
 #include "platform/kit/keys_names.h"
 #include "platform/kit/paced_sleep.h"
 #include "platform/storage.h"
@@ -19,9 +24,11 @@ namespace bomp::platform {
 namespace {
 
 // The page's side of the backend (site/page.js, reached as Module.page).
-// Event records are six ints: kind, code, x, y, modifiers, text length.
-EM_JS(int, page_take_event, (int* record, char* text, int textSize), {
-  return Module.page.takeEvent(record, text, textSize);
+// Event records are seven ints: kind, number (a button or a command), x, y,
+// modifiers, and the lengths of the two texts: a key's DOM key value (or
+// the text of a text event) and its DOM code.
+EM_JS(int, page_take_event, (int* record, char* key, int keySize, char* code, int codeSize), {
+  return Module.page.takeEvent(record, key, keySize, code, codeSize);
 });
 EM_ASYNC_JS(void, page_wait_event, (), { await Module.page.eventArrived(); });
 EM_ASYNC_JS(void, page_sleep_until, (double deadline), { await Module.page.sleepUntil(deadline); });
@@ -59,7 +66,53 @@ EM_JS(void, page_local_time, (int* out), {
 enum PageEvent {
   kKeyDown = 1, kKeyUp, kText, kButtonPress, kDoubleClick, kFocusIn, kFocusOut, kClose, kCommand,
 };
-constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+// kKept: a key the page keeps for itself (fullscreen, the browser's keys).
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kKept = 8;
+
+// The DOM's names of the keys that type no character.
+struct NamedKey {
+  std::string_view name;
+  int vk;
+};
+constexpr std::array<NamedKey, 21> kNamedKeys{{
+    {"Backspace", vk::Back}, {"Tab", vk::Tab},        {"Clear", vk::Clear},       {"Enter", vk::Return},
+    {"Shift", vk::Shift},    {"Control", vk::Control}, {"Alt", vk::Menu},          {"Pause", 0x13},
+    {"Escape", vk::Escape},  {"PageUp", vk::Prior},    {"PageDown", vk::Next},     {"End", vk::End},
+    {"Home", vk::Home},      {"ArrowLeft", vk::Left},  {"ArrowUp", vk::Up},        {"ArrowRight", vk::Right},
+    {"ArrowDown", vk::Down}, {"Execute", vk::Execute}, {"PrintScreen", 0x2C},      {"Insert", vk::Insert},
+    {"Delete", vk::Delete},
+}};
+constexpr int kNumpad0 = 0x60;
+
+// Whether a DOM key value is the one character the key typed (not a key's name).
+bool IsCharacter(std::string_view key) {
+  return !key.empty() && Utf8SequenceLength(static_cast<unsigned char>(key[0])) == key.size();
+}
+
+// The virtual key of a DOM key value and code: the key's name, its place
+// for the letters and digits, else the character it typed; 0 for none.
+int VirtualKey(std::string_view key, std::string_view code) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.name == key) return named.vk;
+  }
+  if (int n = 0; key.size() >= 2 && key[0] == 'F' && key[1] != '0' &&
+                 std::from_chars(key.data() + 1, key.data() + key.size(), n).ptr == key.data() + key.size() &&
+                 n >= 1 && n <= 12) {
+    return vk::F1 + n - 1;
+  }
+  auto place = [&](std::string_view prefix, char first, char last) {
+    const bool at = code.size() == prefix.size() + 1 && code.substr(0, prefix.size()) == prefix &&
+                    code.back() >= first && code.back() <= last;
+    return at ? code.back() : 0;
+  };
+  if (char c = place("Key", 'A', 'Z')) return c;
+  if (char c = place("Digit", '0', '9')) return c;
+  if (char c = place("Numpad", '0', '9')) return kNumpad0 + (c - '0');
+  if (key.size() == 1) {
+    if (std::optional<TypingKey> typing = KeyForCharacter(key[0])) return typing->vk;
+  }
+  return 0;
+}
 
 // The pause between two looks at the page while the script computes without
 // waiting: the page stays responsive even then.
@@ -129,12 +182,12 @@ class WebPlatform : public Platform {
     auto window = std::make_unique<WebWindow>(this);
     window_ = window.get();
     page_create_window(setup.title.c_str(), setup.clientWidth, setup.clientHeight);
-    queue_.clear();
+    queue_.Clear();
     Event resize;
     resize.type = Event::Type::Resize;
     resize.x = resize.outerWidth = setup.clientWidth;
     resize.y = resize.outerHeight = setup.clientHeight;
-    queue_.push_back(resize);
+    queue_.Push(resize);
     return window;
   }
   bool SetClipboardText(const std::string& utf8) override {
@@ -176,11 +229,7 @@ class WebPlatform : public Platform {
   bool NextEvent(Event& event, bool wait) {
     for (;;) {
       Pump();
-      if (!queue_.empty()) {
-        event = queue_.front();
-        queue_.pop_front();
-        return true;
-      }
+      if (queue_.Take(event)) return true;
       if (!window_) return false;
       if (!wait) {
         if (emscripten_get_now() - lastLook_ > kLongestBusyMs) {
@@ -201,7 +250,7 @@ class WebPlatform : public Platform {
   void WindowGone() {
     SettleWindowImage();  // the page keeps the last picture
     window_ = nullptr;
-    queue_.clear();
+    queue_.Clear();
     page_destroy_window();
   }
 
@@ -231,58 +280,45 @@ class WebPlatform : public Platform {
 
   // Takes the page's waiting events into the queue, as the system's messages.
   void Pump() {
-    int record[6];
-    char text[256];
-    while (page_take_event(record, text, sizeof text)) {
-      const int kind = record[0], code = record[1], modifiers = record[4];
+    int record[7];
+    char key[256], code[64];
+    while (page_take_event(record, key, sizeof key, code, sizeof code)) {
+      const int kind = record[0], number = record[1], x = record[2], y = record[3];
+      const std::string_view keyText(key, record[5]), codeText(code, record[6]);
       switch (kind) {
-        case kKeyDown: KeyPress(code, modifiers, std::string(text, record[5])); break;
-        case kKeyUp: Push(Event::Type::KeyUp, code); break;
-        case kText:
-          for (char c : Utf8ToCp932Lenient(std::string(text, record[5]))) {
-            Push(Event::Type::Char, static_cast<unsigned char>(c));
-          }
-          break;
-        case kButtonPress: Push(Event::Type::ButtonPress, code, record[2], record[3]); break;
-        case kDoubleClick: Push(Event::Type::DoubleClick, code, record[2], record[3]); break;
-        case kFocusIn: Push(Event::Type::FocusIn); break;
-        case kFocusOut: Push(Event::Type::FocusOut); break;
-        case kClose: Push(Event::Type::Close); break;
-        case kCommand: Push(Event::Type::Command, code); break;
+        case kKeyDown:
+        case kKeyUp: Key(kind == kKeyUp, record[4], keyText, codeText); break;
+        case kText: PushTypedText(keyText, queue_); break;
+        case kButtonPress: queue_.Push(Event::Type::ButtonPress, number, x, y); break;
+        case kDoubleClick: queue_.Push(Event::Type::DoubleClick, number, x, y); break;
+        case kFocusIn: queue_.Push(Event::Type::FocusIn); break;
+        case kFocusOut: queue_.Push(Event::Type::FocusOut); break;
+        case kClose: queue_.Push(Event::Type::Close); break;
+        case kCommand: queue_.Push(Event::Type::Command, number); break;
         default: break;
       }
     }
   }
 
-  // A key press as the Windows keyboard gives it: KeyDown, then its
-  // characters. `typed` is the printable character the key typed, if any.
-  void KeyPress(int key, int modifiers, const std::string& typed) {
-    if (modifiers & kAlt) {
-      if (key == vk::F10) Push(Event::Type::KeyDown, key);
-      return;
-    }
-    const bool shift = modifiers & kShift;
-    if (key == 0 && typed.size() == 1) {
-      if (auto typing = KeyForCharacter(typed[0])) key = typing->vk;
-    }
-    Push(Event::Type::KeyDown, key);
-    std::string chars;
-    if (modifiers & kCtrl) {
-      if (int c = CtrlKeyChar(key, shift); c >= 0) chars.assign(1, static_cast<char>(c));
-    } else if (int c = ControlKeyChar(key); c >= 0) {
-      chars.assign(1, static_cast<char>(c));
+  // A key pressed or let go in the page, as the Windows keyboard gives it.
+  void Key(bool released, int modifiers, std::string_view key, std::string_view code) {
+    KeyInput input;
+    input.vk = VirtualKey(key, code);
+    input.shift = modifiers & kShift;
+    input.ctrl = modifiers & kCtrl;
+    input.alt = modifiers & kAlt;
+    input.released = released;
+    if (IsCharacter(key)) input.text = key;
+    if (modifiers & kKept) {
+      keys_.Keep(input);
     } else {
-      chars = Utf8ToCp932Lenient(typed);
+      keys_.Translate(input, queue_);
     }
-    for (char c : chars) Push(Event::Type::Char, static_cast<unsigned char>(c));
-  }
-
-  void Push(Event::Type type, int code = 0, int x = 0, int y = 0) {
-    queue_.push_back(Event{type, code, x, y});
   }
 
   WebWindow* window_ = nullptr;
-  std::deque<Event> queue_;
+  EventQueue queue_;
+  KeyEvents keys_;
   PacedSleep pauses_{[this](std::int64_t deadlineNs) { SleepUntil(deadlineNs); }, kCatchUpNs};
   double lastLook_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/kit/key_events.h"
 #include "platform/kit/shots.h"
 #include "platform/system_clock.h"
 #include "platform/kit/timing_notes.h"
@@ -107,16 +108,16 @@ void Win32Window::PresentPart(const Image& image, const ImagePart& part) {
 // each look into the queue and each paint is a round trip to the server,
 // and the player sees the window change at most once a frame anyway.
 bool Win32Window::PollEvent(Event& event) {
-  if (events_.empty() && hwnd_) {
+  if (events_.Empty() && hwnd_) {
     const std::int64_t now = MonotonicNowMs();
     if (now - lastPeekMs_ >= kFrameMs) {
       lastPeekMs_ = now;
       PaintChanged();
       MSG msg;
-      while (events_.empty() && hwnd_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Dispatch(msg);
+      while (events_.Empty() && hwnd_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Dispatch(msg);
     }
   }
-  return Take(event);
+  return events_.Take(event);
 }
 
 bool Win32Window::WaitEvent(Event& event) {
@@ -124,11 +125,11 @@ bool Win32Window::WaitEvent(Event& event) {
   NoteWait();
   if (hwnd_) PaintChanged();
   MSG msg;
-  while (events_.empty() && hwnd_) {
+  while (events_.Empty() && hwnd_) {
     if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
     Dispatch(msg);
   }
-  return Take(event);
+  return events_.Take(event);
 }
 
 void Win32Window::SetScrollBars(const ScrollBars& bars) {
@@ -146,7 +147,7 @@ void Win32Window::Destroy() {
   if (!hwnd_) return;
   HWND hwnd = hwnd_;
   hwnd_ = nullptr;
-  events_.clear();
+  events_.Clear();
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
   DestroyWindow(hwnd);
   if (copyMenu_) DestroyMenu(copyMenu_);
@@ -202,17 +203,6 @@ void Win32Window::PaintPart(HDC dc, const ImagePart& part, int scale, POINT orig
 void Win32Window::Dispatch(const MSG& msg) {
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
-}
-
-bool Win32Window::Take(Event& event) {
-  if (events_.empty()) return false;
-  event = events_.front();
-  events_.pop_front();
-  return true;
-}
-
-void Win32Window::Push(Event::Type type, int code, int x, int y) {
-  events_.push_back(Event{type, code, x, y});
 }
 
 int Win32Window::FittingScale() const {
@@ -360,7 +350,7 @@ void Win32Window::Paint() {
     SelectClipRgn(dc, nullptr);  // the context is the window's own: it keeps its clip
     NoteFirstFrame();
   } else {
-    Push(Event::Type::Expose);
+    events_.Push(Event::Type::Expose);
   }
   EndPaint(hwnd_, &ps);
 }
@@ -380,10 +370,10 @@ void Win32Window::Typed(wchar_t unit) {
   }
   highSurrogate_ = 0;
   if (unit < 0x80) {
-    Push(Event::Type::Char, unit);
+    events_.Push(Event::Type::Char, unit);
     return;
   }
-  for (unsigned char byte : Utf8ToCp932Lenient(Narrow(text))) Push(Event::Type::Char, byte);
+  for (unsigned char byte : Utf8ToCp932Lenient(Narrow(text))) events_.Push(Event::Type::Char, byte);
 }
 
 void Win32Window::Resized(WPARAM kind, int width, int height) {
@@ -401,7 +391,7 @@ void Win32Window::Resized(WPARAM kind, int width, int height) {
     e.outerWidth = (width + (verticalShown_ ? MetricAtDpi(SM_CXVSCROLL, dpi_) : 0)) / scale_;
     e.outerHeight = (height + (horizontalShown_ ? MetricAtDpi(SM_CYHSCROLL, dpi_) : 0)) / scale_;
   }
-  events_.push_back(e);
+  events_.Push(e);
 }
 
 void Win32Window::Scrolled(int bar, WPARAM wParam) {
@@ -425,7 +415,7 @@ void Win32Window::Scrolled(int bar, WPARAM wParam) {
     }
     default: return;
   }
-  events_.push_back(e);
+  events_.Push(e);
 }
 
 // Keys: F12 (the shot) and Alt+Enter (fullscreen) are the window's own;
@@ -438,15 +428,15 @@ bool Win32Window::HandleKey(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_F12) {
         if (!Repeated(lParam)) SaveShot();
       } else {
-        Push(Event::Type::KeyDown, static_cast<int>(wParam));
+        events_.Push(Event::Type::KeyDown, static_cast<int>(wParam));
       }
       return true;
     case WM_KEYUP:
-      if (wParam != VK_F12) Push(Event::Type::KeyUp, static_cast<int>(wParam));
+      if (wParam != VK_F12) events_.Push(Event::Type::KeyUp, static_cast<int>(wParam));
       return true;
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F10) {
-        Push(Event::Type::KeyDown, vk::F10);
+      if (SystemKeyDelivered(static_cast<int>(wParam))) {
+        events_.Push(Event::Type::KeyDown, static_cast<int>(wParam));
         return true;
       }
       // The default handling sees Alt+Enter as well: it then knows that Alt
@@ -454,8 +444,8 @@ bool Win32Window::HandleKey(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_RETURN && AltHeld(lParam) && !Repeated(lParam)) ToggleFullScreen();
       return false;
     case WM_SYSKEYUP:
-      if (wParam != VK_F10) return false;
-      Push(Event::Type::KeyUp, vk::F10);
+      if (!SystemKeyDelivered(static_cast<int>(wParam))) return false;
+      events_.Push(Event::Type::KeyUp, static_cast<int>(wParam));
       return true;
     case WM_SYSCHAR: return wParam == '\r';  // Alt+Enter: no menu key, no beep
     default: return false;
@@ -476,13 +466,13 @@ bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
       const POINT at = ToImage(lParam);
-      Push(Event::Type::ButtonPress, message == WM_LBUTTONDOWN ? 1 : message == WM_RBUTTONDOWN ? 2 : 3, at.x, at.y);
+      events_.Push(Event::Type::ButtonPress, message == WM_LBUTTONDOWN ? 1 : message == WM_RBUTTONDOWN ? 2 : 3, at.x, at.y);
       return true;
     }
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-      Push(Event::Type::DoubleClick, message == WM_LBUTTONDBLCLK ? 1 : message == WM_RBUTTONDBLCLK ? 2 : 3);
+      events_.Push(Event::Type::DoubleClick, message == WM_LBUTTONDBLCLK ? 1 : message == WM_RBUTTONDBLCLK ? 2 : 3);
       return true;
     case WM_CONTEXTMENU: return ShowCopyMenu(lParam);
     case WM_SIZE: Resized(wParam, LOWORD(lParam), HIWORD(lParam)); return true;
@@ -514,12 +504,12 @@ bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     case WM_SETFOCUS:
       focused_ = true;
       PlaceCaret();
-      Push(Event::Type::FocusIn);
+      events_.Push(Event::Type::FocusIn);
       return true;
     case WM_KILLFOCUS:
       focused_ = false;
       DestroyCaret();
-      Push(Event::Type::FocusOut);
+      events_.Push(Event::Type::FocusOut);
       return true;
     // The copy items: chosen in the system menu's pop-up they may arrive as
     // a command as well as a system command, and from the right button's
@@ -527,14 +517,14 @@ bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     case WM_COMMAND:
     case WM_SYSCOMMAND:
       if (wParam == kCommandCopyText || wParam == kCommandCopyTextAndGraphics) {
-        Push(Event::Type::Command, static_cast<int>(wParam));
+        events_.Push(Event::Type::Command, static_cast<int>(wParam));
         return true;
       }
       return false;
-    case WM_CLOSE: Push(Event::Type::Close); return true;
+    case WM_CLOSE: events_.Push(Event::Type::Close); return true;
     case WM_QUERYENDSESSION: result = TRUE; return true;
-    case WM_COPY: Push(Event::Type::CopyRequest); return true;
-    case kPrivateCopyFormat: Push(Event::Type::CopyFormat, static_cast<int>(wParam)); return true;
+    case WM_COPY: events_.Push(Event::Type::CopyRequest); return true;
+    case kPrivateCopyFormat: events_.Push(Event::Type::CopyFormat, static_cast<int>(wParam)); return true;
     default: return false;
   }
 }

@@ -19,12 +19,12 @@
 // Before the system's header, whose macros would rename its CreateWindow
 // and MessageBox.
 #include "platform/kit/changed_boxes.h"
+#include "platform/kit/event_queue.h"
 #include "platform/platform.h"
 
 #include <windows.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 
@@ -68,8 +68,6 @@ class Win32Window final : public Window {
   // Copies `part` of the image (image pixels) to the client area.
   void PaintPart(HDC dc, const ImagePart& part, int scale, POINT origin) const;
   void Dispatch(const MSG& msg);
-  bool Take(Event& event);
-  void Push(Event::Type type, int code = 0, int x = 0, int y = 0);
 
   // The factor for the monitor the window is on (or the one asked for),
   // the largest that fits its work area.
@@ -106,7 +104,7 @@ class Win32Window final : public Window {
   HWND hwnd_ = nullptr;
   HMENU copyMenu_ = nullptr;  // the right button's pop-up
   const Image* image_ = nullptr;
-  std::deque<Event> events_;
+  EventQueue events_;
   Caret caret_;
   bool focused_ = false;
   bool horizontalShown_ = false;

@@ -141,10 +141,13 @@ TEST_F(DesktopWindowTest, ReleasesGiveKeyUpButNotForRepeats) {
   Key(QEvent::KeyRelease, Qt::Key_Home, Qt::ShiftModifier);
   Key(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
   EXPECT_EQ(Drain(), "KeyDown(16) KeyDown(36) KeyUp(36) KeyUp(16)");
-  // Shift let go while Alt is held still arrives.
+  // Keys let go while Alt is held are the system's, as on Windows; Alt
+  // let go after them gives its KeyUp.
+  Press(Qt::Key_Alt, Qt::AltModifier);
   Key(QEvent::KeyRelease, Qt::Key_Shift, Qt::AltModifier);
   Key(QEvent::KeyRelease, Qt::Key_X, Qt::AltModifier);
-  EXPECT_EQ(Drain(), "KeyUp(16)");
+  Key(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  EXPECT_EQ(Drain(), "KeyUp(18)");
 }
 
 TEST_F(DesktopWindowTest, InputMethodTextGivesShiftJisBytes) {

@@ -18,7 +18,8 @@
   // Event kinds of the backend's records.
   const EV = { keyDown: 1, keyUp: 2, text: 3, buttonPress: 4, doubleClick: 5, focusIn: 6, focusOut: 7,
                close: 8, command: 9 };
-  const MOD = { shift: 1, ctrl: 2, alt: 4 };
+  // kept: a key the page keeps for itself, which the module only notes.
+  const MOD = { shift: 1, ctrl: 2, alt: 4, kept: 8 };
 
   function log(text) {
     $('log').textContent += text + '\n';
@@ -55,9 +56,12 @@
   const queue = [];
   let waiter = null;
 
-  function push(kind, code = 0, x = 0, y = 0, modifiers = 0, text = '') {
+  // `number` is a mouse button or a command; a key's event carries the
+  // browser's key value and code, which the module turns into the Windows
+  // keyboard's events; a text event carries its text as `key`.
+  function push(kind, number = 0, x = 0, y = 0, modifiers = 0, key = '', code = '') {
     if (headless || !shown) return;
-    queue.push({ kind, code, x, y, modifiers, text });
+    queue.push({ kind, number, x, y, modifiers, key, code });
     if (waiter) {
       const wake = waiter;
       waiter = null;
@@ -65,29 +69,12 @@
     }
   }
 
-  const namedKeys = {
-    Backspace: 0x08, Tab: 0x09, Clear: 0x0C, Enter: 0x0D, Shift: 0x10, Control: 0x11, Alt: 0x12,
-    Pause: 0x13, Escape: 0x1B, ' ': 0x20, PageUp: 0x21, PageDown: 0x22, End: 0x23, Home: 0x24,
-    ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Execute: 0x2B, PrintScreen: 0x2C,
-    Insert: 0x2D, Delete: 0x2E,
-  };
-
-  // The virtual key of a key event; 0 leaves it to the typed character.
-  function virtualKey(e) {
-    if (e.key in namedKeys) return namedKeys[e.key];
-    let m = /^F([1-9]|1[0-2])$/.exec(e.key);
-    if (m) return 0x6F + Number(m[1]);
-    m = /^Key([A-Z])$/.exec(e.code);
-    if (m) return m[1].charCodeAt(0);
-    m = /^Digit([0-9])$/.exec(e.code);
-    if (m) return m[1].charCodeAt(0);
-    m = /^Numpad([0-9])$/.exec(e.code);
-    if (m) return 0x60 + Number(m[1]);
-    return 0;
-  }
-
   function modifiersOf(e) {
     return (e.shiftKey ? MOD.shift : 0) | (e.ctrlKey ? MOD.ctrl : 0) | (e.altKey ? MOD.alt : 0);
+  }
+
+  function pushKey(kind, e, kept = false) {
+    push(kind, 0, 0, 0, modifiersOf(e) | (kept ? MOD.kept : 0), e.key, e.code);
   }
 
   // Keys left to the browser: reload, fullscreen and its tools.
@@ -116,28 +103,22 @@
     if (e.altKey && e.key === 'Enter') {
       e.preventDefault();
       toggleFullscreen();
+      pushKey(EV.keyDown, e, true);
       return;
     }
-    if (browserKey(e)) return;
+    if (browserKey(e)) {
+      pushKey(EV.keyDown, e, true);
+      return;
+    }
     e.preventDefault();
-    const typed = e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xFFFF) ? e.key : '';
-    push(EV.keyDown, virtualKey(e), 0, 0, modifiersOf(e), typed);
+    pushKey(EV.keyDown, e);
   }
 
   function onKeyUp(e) {
-    if ($('box').open || !shown || composing || browserKey(e)) return;
-    e.preventDefault();
-    const key = virtualKey(e) || (e.key.length === 1 ? keyOfCharacter(e.key) : 0);
-    if (key) push(EV.keyUp, key);
-  }
-
-  // The virtual key of a typed punctuation character, for its key-up: the
-  // backend works it out for the key-down; here the US layout's keys.
-  function keyOfCharacter(c) {
-    const oem = { ';': 0xBA, ':': 0xBA, '=': 0xBB, '+': 0xBB, ',': 0xBC, '<': 0xBC, '-': 0xBD, '_': 0xBD,
-                  '.': 0xBE, '>': 0xBE, '/': 0xBF, '?': 0xBF, '`': 0xC0, '~': 0xC0, '[': 0xDB, '{': 0xDB,
-                  '\\': 0xDC, '|': 0xDC, ']': 0xDD, '}': 0xDD, "'": 0xDE, '"': 0xDE };
-    return oem[c] || 0;
+    if ($('box').open || !shown || composing) return;
+    const kept = browserKey(e);
+    if (!kept) e.preventDefault();
+    pushKey(EV.keyUp, e, kept);
   }
 
   function imagePoint(e) {
@@ -377,8 +358,8 @@
         if (!$('menu').hidden) {
           choose(null);
         } else if (shown && !$('box').open) {
-          push(EV.keyDown, namedKeys[' '], 0, 0, 0, ' ');
-          push(EV.keyUp, namedKeys[' ']);
+          push(EV.keyDown, 0, 0, 0, 0, ' ', 'Space');
+          push(EV.keyUp, 0, 0, 0, 0, ' ', 'Space');
         }
       },
       longPress(x, y) {
@@ -399,12 +380,13 @@
 
   // ---- The backend's side -----------------------------------------------------
   const page = {
-    takeEvent(record, text, size) {
+    takeEvent(record, key, keySize, code, codeSize) {
       const e = queue.shift();
       if (!e) return 0;
-      const length = e.text ? module.stringToUTF8(e.text, text, size) : 0;
-      const heap = new Int32Array(module.HEAPU8.buffer, record, 6);
-      heap.set([e.kind, e.code, e.x, e.y, e.modifiers, length]);
+      const keyLength = e.key ? module.stringToUTF8(e.key, key, keySize) : 0;
+      const codeLength = e.code ? module.stringToUTF8(e.code, code, codeSize) : 0;
+      const heap = new Int32Array(module.HEAPU8.buffer, record, 7);
+      heap.set([e.kind, e.number, e.x, e.y, e.modifiers, keyLength, codeLength]);
       return 1;
     },
     eventArrived() {
@@ -591,8 +573,8 @@
       if (composing || e.isComposing) return;
       keys.value = '';
       if (e.inputType === 'insertText' && e.data) push(EV.text, 0, 0, 0, 0, e.data);
-      else if (e.inputType === 'insertLineBreak') push(EV.keyDown, namedKeys.Enter);
-      else if (e.inputType === 'deleteContentBackward') push(EV.keyDown, namedKeys.Backspace);
+      else if (e.inputType === 'insertLineBreak') push(EV.keyDown, 0, 0, 0, 0, 'Enter', 'Enter');
+      else if (e.inputType === 'deleteContentBackward') push(EV.keyDown, 0, 0, 0, 0, 'Backspace', 'Backspace');
     });
     keys.addEventListener('focus', () => push(EV.focusIn));
     keys.addEventListener('blur', () => push(EV.focusOut));
