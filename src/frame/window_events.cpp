@@ -7,6 +7,18 @@
 #include "screen/screen_window.h"
 
 namespace bomp::frame {
+namespace {
+
+screen::SizeKind SizeKindOf(platform::WindowState state) {
+  switch (state) {
+    case platform::WindowState::Minimised: return screen::kSizeMinimised;
+    case platform::WindowState::Maximised: return screen::kSizeMaximised;
+    case platform::WindowState::Restored: break;
+  }
+  return screen::kSizeRestored;
+}
+
+}  // namespace
 
 void DispatchWindowEvent(screen::WindowData& window, const platform::Event& event) {
   using platform::Event;
@@ -16,12 +28,12 @@ void DispatchWindowEvent(screen::WindowData& window, const platform::Event& even
     case Event::Type::Char: OnChar(window, event.code); break;
     case Event::Type::DoubleClick: State().awaitingKeyAtEnd = false; break;
     case Event::Type::ButtonPress:  // only a left-button press takes the focus
-      if (event.code == 1 && !window.state.hasFocus) screen::TakeFocus(window, true);
+      if (event.button == platform::MouseButton::Left && !window.state.hasFocus) screen::TakeFocus(window, true);
       break;
     case Event::Type::Resize:
-      screen::ChangeSize(window, event.code, event.x, event.y, event.outerWidth, event.outerHeight);
+      screen::ChangeSize(window, SizeKindOf(event.state), event.client, event.outer);
       break;
-    case Event::Type::Scroll: screen::ScrollView(window, event.code, event.action, event.x); break;
+    case Event::Type::Scroll: screen::ScrollView(window, event.axis, event.action, event.x); break;
     case Event::Type::FocusIn: screen::TakeFocus(window, true); break;
     case Event::Type::FocusOut: screen::TakeFocus(window, false); break;
     case Event::Type::Expose: screen::Repaint(window); break;

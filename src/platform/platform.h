@@ -68,12 +68,48 @@ constexpr int OemOpenBracket = 0xDB, OemBackslash = 0xDC, OemCloseBracket = 0xDD
 constexpr int OemQuote = 0xDE;
 }  // namespace vk
 
+// A width and a height in image pixels (device-independent).
+struct Size {
+  int width = 0, height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+enum class MouseButton { Left = 1, Right = 2, Middle = 3 };
+enum class ScrollAxis { Horizontal, Vertical };
 enum class ScrollAction { LineBack, LineForward, PageBack, PageForward, Thumb };
+// How the window stands after a size change; the numbers are the original
+// platform's kinds of size change.
+enum class WindowState { Restored = 0, Minimised = 1, Maximised = 2 };
 
 // Commands of the window's context menu (the stand-in for the system menu).
 constexpr int kCommandCopyText = 103;
 constexpr int kCommandCopyTextAndGraphics = 104;
 
+// What the window tells, taken by PollEvent and WaitEvent in the order it
+// happened.
+//
+// How soon a poll sees input: the headless backend delivers an entry of its
+// script at the first poll at or after its time (or its servicing); the
+// page's backend takes what the page queued at every poll; the desktop and
+// Windows backends read the system's queue at most once a frame (16 ms) in
+// PollEvent, so that input the system delivered is seen by the first poll
+// 16 ms or more after the previous reading (a key within two ticks of the
+// game), while WaitEvent reads it at once.
+//
+// Keys each backend keeps for itself, never delivered (their key-ups
+// neither):
+// - desktop: Alt+Enter (fullscreen), F12 (its shot), and the context menu's
+//   keys while the menu is open;
+// - Windows: Alt+Enter (fullscreen), F12 (its shot), and what the system
+//   keeps (Alt with a key, Alt+Space's system menu, the menus' keys while
+//   one is open);
+// - the page: Alt+Enter (fullscreen), the browser's F5, F11, F12, Ctrl+R
+//   and Ctrl+Shift+I, the copy menu's keys while it is open, and every key
+//   while a message box is open or an input method composes (its text
+//   arrives as Char events when committed);
+// - headless: none (its script's keys are delivered as written).
+// Every backend but the headless one keeps the keys pressed while Alt is
+// held, as kit/key_events.h says.
 struct Event {
   enum class Type {
     KeyDown,      // code = virtual key; delivered for every key press
@@ -87,20 +123,21 @@ struct Event {
                   // and the function keys.
                   // A key press arrives as KeyDown, then its Char events, then
                   // (when released) KeyUp; a held key repeats KeyDown + Char.
-                  // Keys pressed with Alt held are the system's: they give
-                  // no Char, and no KeyDown except F10 (which arrives as its
-                  // KeyDown only); the desktop backend keeps Alt+Enter for
-                  // fullscreen and F12 for its screenshot itself.
-    DoubleClick,  // code = mouse button (1 left, 2 right, 3 middle)
-    ButtonPress,  // code = mouse button; a single press, x, y in image pixels
-    Resize,       // x, y = new client width and height in image pixels;
-                  // code = 0 restored, 1 minimised (x, y = 0), 2 maximised;
-                  // outerWidth, outerHeight = the client area plus the scroll
-                  // bars shown (what the window's size limit bounds: at most
-                  // the WindowSetup's client size)
-    Scroll,       // code = 0 horizontal, 1 vertical; action; x = thumb position
-                  // in cells (Thumb only). The bar itself does not move: the
-                  // caller answers with SetScrollBars.
+                  // Keys pressed or released with Alt held (and Ctrl not)
+                  // are the system's: they give no event except F10 (its
+                  // KeyDown and KeyUp, no Char); Alt's own KeyUp comes only
+                  // after such a key (kit/key_events.h has the rules).
+    DoubleClick,  // button; x, y where, in image pixels (after its press's
+                  // ButtonPress)
+    ButtonPress,  // button; a single press, x, y in image pixels
+    Resize,       // state; client = the new client size in image pixels
+                  // (0 x 0 when minimised); outer = the client area plus
+                  // the scroll bars shown (what the window's size limit
+                  // bounds: at most the WindowSetup's client size). No two
+                  // Resize events in a row are equal.
+    Scroll,       // axis, action; x = thumb position in cells (Thumb only).
+                  // The bar itself does not move: the caller answers with
+                  // SetScrollBars.
     FocusIn,
     FocusOut,
     Expose,       // the window system lost what the window showed (the
@@ -120,9 +157,12 @@ struct Event {
   int code = 0;
   int x = 0;
   int y = 0;
+  MouseButton button = MouseButton::Left;  // ButtonPress, DoubleClick
+  ScrollAxis axis = ScrollAxis::Horizontal;  // Scroll
   ScrollAction action = ScrollAction::LineBack;
-  int outerWidth = 0;   // Resize only
-  int outerHeight = 0;
+  WindowState state = WindowState::Restored;  // Resize
+  Size client = {};  // Resize
+  Size outer = {};
 };
 
 // What the scroll bars of the window show, in cells: the range 0..max, the
@@ -142,9 +182,9 @@ struct ImagePart {
 };
 
 struct WindowSetup {
-  std::string title;        // UTF-8
-  int clientWidth = 640;    // the client area shows exactly this many image pixels
-  int clientHeight = 432;   // (device-independent); also the largest client size
+  std::string title;          // UTF-8
+  Size client = {640, 432};   // the client area shows exactly this many image
+                              // pixels; also the largest client size
 };
 
 class Window {
@@ -237,7 +277,7 @@ class Platform {
   virtual ~Platform() = default;
 
   // Creates the one window, shown at the top-left of the screen with a
-  // client area of exactly setup.clientWidth x setup.clientHeight. Its first
+  // client area of exactly setup.client. Its first
   // events are a Resize with that size and FocusIn once it has the keyboard
   // focus. nullptr when the window cannot be made (no display, or a window
   // already exists on the headless backend).

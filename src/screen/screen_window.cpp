@@ -31,7 +31,7 @@ int CreateMainWindow(const std::string& title) {
   window->title = title;
   const ScreenState& s = window->state;
   window->window = platform::Host().CreateWindow(
-      {title, s.surface.right - s.surface.left, s.surface.bottom - s.surface.top});
+      {title, {s.surface.right - s.surface.left, s.surface.bottom - s.surface.top}});
   if (!window->window) return kWindowNotCreated;
   try {
     window->backing = Image(s.surface.right, s.surface.bottom, s.backgroundRgb);

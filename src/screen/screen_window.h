@@ -69,9 +69,8 @@ void PresentWindow(WindowData& window);
 // (the caret shows only with the focus). The outer size is the client area
 // plus the scroll bars shown; the bars follow it. 0 (or less than the client
 // area) stands for the client area.
-void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight,
-                int outerWidth = 0, int outerHeight = 0);
-void ScrollView(WindowData& window, int axis, platform::ScrollAction action, int thumbPosition);
+void ChangeSize(WindowData& window, SizeKind kind, platform::Size client, platform::Size outer = {});
+void ScrollView(WindowData& window, platform::ScrollAxis axis, platform::ScrollAction action, int thumbPosition);
 void TakeFocus(WindowData& window, bool focused);
 
 }  // namespace bomp::screen

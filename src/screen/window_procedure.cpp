@@ -59,14 +59,13 @@ void TakeFocus(WindowData& window, bool focused) {
   UpdateCaret(window);
 }
 
-void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHeight, int outerWidth,
-                int outerHeight) {
+void ChangeSize(WindowData& window, SizeKind kind, platform::Size client, platform::Size outer) {
   ScreenState& s = window.state;
-  s.sizeKind = sizeKind;
-  if (sizeKind == kSizeMinimised) return;
-  s.client = {0, 0, std::max(clientWidth, 0), std::max(clientHeight, 0)};
-  window.outerWidth = std::max(outerWidth, s.client.right);
-  window.outerHeight = std::max(outerHeight, s.client.bottom);
+  s.sizeKind = kind;
+  if (kind == kSizeMinimised) return;
+  s.client = {0, 0, std::max(client.width, 0), std::max(client.height, 0)};
+  window.outerWidth = std::max(outer.width, s.client.right);
+  window.outerHeight = std::max(outer.height, s.client.bottom);
   for (bool vertical : {true, false}) {
     const Axis a = AxisOf(window, vertical);
     const int hidden = Hidden(a);
@@ -76,8 +75,8 @@ void ChangeSize(WindowData& window, int sizeKind, int clientWidth, int clientHei
   Repaint(window);
 }
 
-void ScrollView(WindowData& window, int axis, ScrollAction action, int thumbPosition) {
-  const Axis a = AxisOf(window, axis == 1);
+void ScrollView(WindowData& window, platform::ScrollAxis axis, ScrollAction action, int thumbPosition) {
+  const Axis a = AxisOf(window, axis == platform::ScrollAxis::Vertical);
   const int position = *a.position;
   int next = position;
   switch (action) {

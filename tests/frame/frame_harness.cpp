@@ -23,7 +23,7 @@ platform::Event Char(int code) { return {platform::Event::Type::Char, code}; }
 platform::Event KeyDown(int virtualKey) { return {platform::Event::Type::KeyDown, virtualKey}; }
 platform::Event KeyUp(int virtualKey) { return {platform::Event::Type::KeyUp, virtualKey}; }
 platform::Event Close() { return {platform::Event::Type::Close}; }
-platform::Event DoubleClick() { return {platform::Event::Type::DoubleClick, 1}; }
+platform::Event DoubleClick() { return {platform::Event::Type::DoubleClick}; }  // the left button
 platform::Event FocusIn() { return {platform::Event::Type::FocusIn}; }
 
 std::string Row(const std::string& bytes) {

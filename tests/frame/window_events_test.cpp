@@ -19,10 +19,18 @@ using platform::Event;
 
 class WindowEventsTest : public FrameTest {};
 
+using platform::MouseButton;
+
 Event Simple(Event::Type type, int code = 0) {
   Event e;
   e.type = type;
   e.code = code;
+  return e;
+}
+
+Event Mouse(Event::Type type, MouseButton button) {
+  Event e = Simple(type);
+  e.button = button;
   return e;
 }
 
@@ -34,10 +42,10 @@ TEST_F(WindowEventsTest, ACloseDestroysTheWindowAndPostsTheQuitNotice) {
 }
 
 TEST_F(WindowEventsTest, ADoubleClickEndsTheWaitOfTheEndPrompt) {
-  for (int button : {1, 2, 3}) {
+  for (MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
     frame::State().awaitingKeyAtEnd = true;
-    frame::DispatchWindowEvent(*Main(), Simple(Event::Type::DoubleClick, button));
-    EXPECT_FALSE(frame::State().awaitingKeyAtEnd) << button;
+    frame::DispatchWindowEvent(*Main(), Mouse(Event::Type::DoubleClick, button));
+    EXPECT_FALSE(frame::State().awaitingKeyAtEnd) << static_cast<int>(button);
   }
 }
 
@@ -48,28 +56,26 @@ TEST_F(WindowEventsTest, AClickTakesTheFocusAndFocusEventsGiveAndTakeIt) {
   } steps[] = {{Event::Type::FocusIn, 1}, {Event::Type::FocusOut, 0}, {Event::Type::ButtonPress, 1},
                {Event::Type::ButtonPress, 1}, {Event::Type::FocusOut, 0}};
   for (const auto& step : steps) {
-    frame::DispatchWindowEvent(*Main(), Simple(step.type, 1));
+    frame::DispatchWindowEvent(*Main(), Mouse(step.type, MouseButton::Left));
     EXPECT_EQ(Main()->state.hasFocus, step.focusAfter) << static_cast<int>(step.type);
   }
 }
 
 TEST_F(WindowEventsTest, OnlyALeftButtonPressTakesTheFocus) {
-  for (int button : {2, 3}) {
-    frame::DispatchWindowEvent(*Main(), Simple(Event::Type::ButtonPress, button));
-    EXPECT_EQ(Main()->state.hasFocus, 0) << button;
+  for (MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
+    frame::DispatchWindowEvent(*Main(), Mouse(Event::Type::ButtonPress, button));
+    EXPECT_EQ(Main()->state.hasFocus, 0) << static_cast<int>(button);
   }
-  frame::DispatchWindowEvent(*Main(), Simple(Event::Type::ButtonPress, 1));
+  frame::DispatchWindowEvent(*Main(), Mouse(Event::Type::ButtonPress, MouseButton::Left));
   EXPECT_EQ(Main()->state.hasFocus, 1);
 }
 
 // The scroll bars follow the outer size the Resize event carries: the
 // vertical bar's room taken from the width brings no horizontal bar.
 TEST_F(WindowEventsTest, AResizeHandsTheOuterSizeOn) {
-  Event resize = Simple(Event::Type::Resize, 0);
-  resize.x = 624;
-  resize.y = 413;
-  resize.outerWidth = 640;
-  resize.outerHeight = 413;
+  Event resize = Simple(Event::Type::Resize);
+  resize.client = {624, 413};
+  resize.outer = {640, 413};
   frame::DispatchWindowEvent(*Main(), resize);
   EXPECT_EQ(Main()->outerWidth, 640);
   EXPECT_EQ(Main()->outerHeight, 413);

@@ -29,14 +29,14 @@ inline std::string Describe(const Event& e) {
     case Event::Type::Expose:
       break;
     case Event::Type::Resize:
-      args({e.code, e.x, e.y, e.outerWidth, e.outerHeight});
+      args({static_cast<int>(e.state), e.client.width, e.client.height, e.outer.width, e.outer.height});
       break;
     case Event::Type::ButtonPress:
     case Event::Type::DoubleClick:
-      args({e.code, e.x, e.y});
+      args({static_cast<int>(e.button), e.x, e.y});
       break;
     case Event::Type::Scroll:
-      args({e.code, static_cast<int>(e.action), e.x});
+      args({static_cast<int>(e.axis), static_cast<int>(e.action), e.x});
       break;
     default:
       args({e.code});

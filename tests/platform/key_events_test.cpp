@@ -41,7 +41,10 @@ std::string Translated(const std::vector<KeyInput>& keys) {
   for (const KeyInput& key : keys) {
     EventQueue queue;
     std::string events = translate.Translate(key, queue) ? "" : "system";
-    for (Event e; queue.Take(e);) events += (events.empty() ? "" : " ") + Describe(e);
+    for (Event e; queue.Take(e);) {
+      if (!events.empty()) events += ' ';
+      events += Describe(e);
+    }
     if (!out.empty()) out += " | ";
     out += events.empty() ? "-" : events;
   }
@@ -135,12 +138,20 @@ TEST(EventQueue, GivesEventsInTheOrderTheyCame) {
   Event e;
   EXPECT_FALSE(queue.Take(e));
   queue.Push(Event::Type::KeyDown, 65);
-  queue.Push(Event::Type::ButtonPress, 1, 3, 4);
+  queue.PushMouse(Event::Type::ButtonPress, MouseButton::Right, 3, 4);
   ASSERT_TRUE(queue.Take(e));
   EXPECT_EQ(Describe(e), "KeyDown(65)");
   queue.Push(Event::Type::Close);
   ASSERT_TRUE(queue.Take(e));
-  EXPECT_EQ(Describe(e), "ButtonPress(1,3,4)");
+  EXPECT_EQ(Describe(e), "ButtonPress(2,3,4)");
+  queue.PushResize(WindowState::Maximised, {600, 400}, {640, 432});
+  queue.PushScroll(ScrollAxis::Vertical, ScrollAction::Thumb, 7);
+  ASSERT_TRUE(queue.Take(e));
+  EXPECT_EQ(Describe(e), "Close");
+  ASSERT_TRUE(queue.Take(e));
+  EXPECT_EQ(Describe(e), "Resize(2,600,400,640,432)");
+  ASSERT_TRUE(queue.Take(e));
+  EXPECT_EQ(Describe(e), "Scroll(1,4,7)");
   queue.Clear();
   EXPECT_TRUE(queue.Empty());
   EXPECT_FALSE(queue.Take(e));

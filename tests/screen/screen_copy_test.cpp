@@ -53,7 +53,7 @@ TEST_F(ScreenCopyTest, RowsLoseTrailingBlanksAndBlankRowsAreLeftOut) {
 TEST_F(ScreenCopyTest, TheCopiedImageIsTheBackingBitmapAtFullSize) {
   FilledBox(-10, 300, 650, 330, 7, 14);
   FilledBox(0, 320, 30, 350, 3, 5);
-  screen::ChangeSize(*window, 0, 300, 200);
+  screen::ChangeSize(*window, screen::kSizeRestored, {300, 200});
   screen::CopyTextAndGraphics(*window);
   ASSERT_TRUE(host.ClipboardImage().has_value());
   EXPECT_TRUE(SameImage(*host.ClipboardImage(), window->backing));

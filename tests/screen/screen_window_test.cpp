@@ -11,6 +11,7 @@ namespace bomp::test {
 namespace {
 
 using platform::ScrollAction;
+using platform::ScrollAxis;
 
 class ScreenWindowTest : public ScreenTest {};
 
@@ -114,7 +115,7 @@ TEST_F(ScreenWindowTest, SizeChangesSetScrollRangesInCells) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-    screen::ChangeSize(*window, 0, c.width, c.height);
+    screen::ChangeSize(*window, screen::kSizeRestored, {c.width, c.height});
     EXPECT_EQ(host.ShownScrollBars().horizontalMax, c.horizontalMax);
     EXPECT_EQ(host.ShownScrollBars().verticalMax, c.verticalMax);
     EXPECT_EQ(screen::WindowImage(*window).width, c.width);
@@ -140,32 +141,32 @@ TEST_F(ScreenWindowTest, ScrollBarsFollowTheOuterSize) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " in " << c.outerWidth << " x "
                                     << c.outerHeight);
-    screen::ChangeSize(*window, 0, c.width, c.height, c.outerWidth, c.outerHeight);
+    screen::ChangeSize(*window, screen::kSizeRestored, {c.width, c.height}, {c.outerWidth, c.outerHeight});
     EXPECT_EQ(host.ShownScrollBars().horizontalMax, c.horizontalMax);
     EXPECT_EQ(host.ShownScrollBars().verticalMax, c.verticalMax);
-    screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);  // a scroll keeps the bars
+    screen::ScrollView(*window, ScrollAxis::Vertical, ScrollAction::LineForward, 0);  // a scroll keeps the bars
     EXPECT_EQ(host.ShownScrollBars().horizontalMax, c.horizontalMax);
     EXPECT_EQ(host.ShownScrollBars().verticalMax, c.verticalMax);
-    screen::ScrollView(*window, 1, ScrollAction::LineBack, 0);
+    screen::ScrollView(*window, ScrollAxis::Vertical, ScrollAction::LineBack, 0);
   }
 }
 
 TEST_F(ScreenWindowTest, GrowingTheWindowPullsTheScrollPositionBack) {
-  screen::ChangeSize(*window, 0, 600, 300);
-  screen::ScrollView(*window, 1, ScrollAction::Thumb, 7);
-  screen::ScrollView(*window, 0, ScrollAction::Thumb, 4);
+  screen::ChangeSize(*window, screen::kSizeRestored, {600, 300});
+  screen::ScrollView(*window, ScrollAxis::Vertical, ScrollAction::Thumb, 7);
+  screen::ScrollView(*window, ScrollAxis::Horizontal, ScrollAction::Thumb, 4);
   EXPECT_EQ(window->state.verticalScroll, 7);
   EXPECT_EQ(window->state.horizontalScroll, 4);
-  screen::ChangeSize(*window, 0, 632, 400);  // 2 rows and 1 column hidden
+  screen::ChangeSize(*window, screen::kSizeRestored, {632, 400});  // 2 rows and 1 column hidden
   EXPECT_EQ(window->state.verticalScroll, 1);
   EXPECT_EQ(window->state.horizontalScroll, 0);
   EXPECT_EQ(host.ShownScrollBars().verticalPosition, 1);
-  screen::ChangeSize(*window, 0, 640, 432);
+  screen::ChangeSize(*window, screen::kSizeRestored, {640, 432});
   EXPECT_EQ(window->state.verticalScroll, 0);
 }
 
 TEST_F(ScreenWindowTest, ScrollMessagesMoveByLinesPagesAndThumb) {
-  screen::ChangeSize(*window, 0, 640, 300);  // 16 rows visible, range 0..7
+  screen::ChangeSize(*window, screen::kSizeRestored, {640, 300});  // 16 rows visible, range 0..7
   const struct {
     ScrollAction action;
     int thumb;
@@ -177,7 +178,7 @@ TEST_F(ScreenWindowTest, ScrollMessagesMoveByLinesPagesAndThumb) {
       {ScrollAction::Thumb, 5, 5},        {ScrollAction::Thumb, 40, 7},
   };
   for (const auto& step : steps) {
-    screen::ScrollView(*window, 1, step.action, step.thumb);
+    screen::ScrollView(*window, ScrollAxis::Vertical, step.action, step.thumb);
     EXPECT_EQ(window->state.verticalScroll, step.position);
     EXPECT_EQ(host.ShownScrollBars().verticalPosition, step.position);
   }
@@ -185,10 +186,10 @@ TEST_F(ScreenWindowTest, ScrollMessagesMoveByLinesPagesAndThumb) {
 
 TEST_F(ScreenWindowTest, AScrolledViewShiftsTheGraphicsByACell) {
   FilledBox(8, 18, 23, 53, 3, 5);  // cells (1, 1) .. (2, 2)
-  screen::ChangeSize(*window, 0, 600, 300);
+  screen::ChangeSize(*window, screen::kSizeRestored, {600, 300});
   EXPECT_TRUE(SameImage(screen::WindowImage(*window), ComposedFromBacking()));
-  screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);
-  screen::ScrollView(*window, 0, ScrollAction::LineForward, 0);
+  screen::ScrollView(*window, ScrollAxis::Vertical, ScrollAction::LineForward, 0);
+  screen::ScrollView(*window, ScrollAxis::Horizontal, ScrollAction::LineForward, 0);
   EXPECT_EQ(screen::WindowImage(*window).at(0, 0), kBlue);
   EXPECT_EQ(screen::WindowImage(*window).at(8, 18), kRed);
   EXPECT_EQ(screen::WindowImage(*window).at(15, 35), kBlue);
@@ -238,11 +239,11 @@ TEST_F(ScreenWindowTest, ExposeRestoresTheTextLayerOverTheGraphics) {
 TEST_F(ScreenWindowTest, AScrolledViewShiftsTheTextByACell) {
   screen::MoveTextCursor(*window, 0, 2);
   screen::WriteCellText(*window, "AB");
-  screen::ChangeSize(*window, 0, 600, 300);
+  screen::ChangeSize(*window, screen::kSizeRestored, {600, 300});
   const Image before = screen::WindowImage(*window);
   ASSERT_GT(TextPixels(*window, 36, 53), 0);
-  screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);
-  screen::ScrollView(*window, 0, ScrollAction::LineForward, 0);
+  screen::ScrollView(*window, ScrollAxis::Vertical, ScrollAction::LineForward, 0);
+  screen::ScrollView(*window, ScrollAxis::Horizontal, ScrollAction::LineForward, 0);
   for (int y = 18; y < 36; ++y) {
     for (int x = 0; x < 16; ++x) {
       ASSERT_EQ(screen::WindowImage(*window).at(x, y), before.at(x + 8, y + 18)) << x << ", " << y;
@@ -251,12 +252,12 @@ TEST_F(ScreenWindowTest, AScrolledViewShiftsTheTextByACell) {
 }
 
 TEST_F(ScreenWindowTest, DrawingWhileMinimisedShowsAfterRestoring) {
-  screen::ChangeSize(*window, screen::kSizeMinimised, 0, 0);
+  screen::ChangeSize(*window, screen::kSizeMinimised, {0, 0});
   FilledBox(0, 320, 30, 350, 3, 5);
   screen::Repaint(*window);  // nothing is painted while minimised
   EXPECT_EQ(screen::WindowImage(*window).at(15, 335), kBlack);
   EXPECT_EQ(screen::ReadPixelColour(0, 15, 335, 1), 5);
-  screen::ChangeSize(*window, screen::kSizeRestored, 640, 432);
+  screen::ChangeSize(*window, screen::kSizeRestored, {640, 432});
   EXPECT_TRUE(SameImage(screen::WindowImage(*window), BoxImage(0, 320, 30, 350, kBlue, kRed)));
 }
 
@@ -270,8 +271,8 @@ TEST_F(ScreenWindowTest, TheCaretFollowsFocusCursorAndScroll) {
   EXPECT_EQ(host.Caret().y, 36);
   EXPECT_EQ(host.Caret().w, 2);
   EXPECT_EQ(host.Caret().h, 18);
-  screen::ChangeSize(*window, 0, 640, 300);
-  screen::ScrollView(*window, 1, ScrollAction::LineForward, 0);
+  screen::ChangeSize(*window, screen::kSizeRestored, {640, 300});
+  screen::ScrollView(*window, ScrollAxis::Vertical, ScrollAction::LineForward, 0);
   EXPECT_EQ(host.Caret().y, 18);
   screen::TakeFocus(*window, false);
   EXPECT_FALSE(host.Caret().shown);

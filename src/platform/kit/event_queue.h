@@ -11,7 +11,26 @@ namespace bomp::platform {
 class EventQueue {
  public:
   void Push(const Event& event) { events_.push_back(event); }
-  void Push(Event::Type type, int code = 0, int x = 0, int y = 0) { Push(Event{type, code, x, y}); }
+  void Push(Event::Type type, int code = 0) { Push(Event{type, code}); }
+  // A ButtonPress or DoubleClick at (x, y).
+  void PushMouse(Event::Type type, MouseButton button, int x, int y) {
+    Event event{type, 0, x, y};
+    event.button = button;
+    Push(event);
+  }
+  void PushResize(WindowState state, Size client, Size outer) {
+    Event event{Event::Type::Resize};
+    event.state = state;
+    event.client = client;
+    event.outer = outer;
+    Push(event);
+  }
+  void PushScroll(ScrollAxis axis, ScrollAction action, int thumbPosition = 0) {
+    Event event{Event::Type::Scroll, 0, thumbPosition};
+    event.axis = axis;
+    event.action = action;
+    Push(event);
+  }
 
   // Takes the oldest event; false when none is waiting.
   bool Take(Event& event) {

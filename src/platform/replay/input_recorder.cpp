@@ -121,13 +121,13 @@ void RecordingPlatform::Took(const Event& event, std::int64_t service) {
     case Type::KeyUp: entry.kind = Kind::KeyUp; entry.code = event.code; break;
     case Type::Char: entry.kind = Kind::Char; entry.code = event.code & 0xFF; break;
     case Type::DoubleClick:
-      if (event.code != 1) return;  // the replay's double-click is the left button's
+      if (event.button != MouseButton::Left) return;  // the replay's double-click is the left button's
       entry.kind = Kind::DoubleClick;
       break;
     case Type::Close: entry.kind = Kind::Close; break;
     case Type::Scroll:
       entry.kind = Kind::Scroll;
-      entry.axis = event.code;
+      entry.axis = event.axis;
       entry.action = event.action;
       entry.code = event.x;
       break;
@@ -151,14 +151,13 @@ void RecordingPlatform::Took(const Event& event, std::int64_t service) {
       // are no doing of the player's.
       const bool first = !sizeSeen_;
       sizeSeen_ = true;
-      if (event.code == 1) return;  // minimised: nothing a replay shows
-      const bool changed = event.outerWidth != outerWidth_ || event.outerHeight != outerHeight_;
-      outerWidth_ = event.outerWidth;
-      outerHeight_ = event.outerHeight;
+      if (event.state == WindowState::Minimised) return;  // nothing a replay shows
+      const bool changed = event.outer != outer_;
+      outer_ = event.outer;
       if (first || !changed) return;
       entry.kind = Kind::Resize;
-      entry.width = event.outerWidth;
-      entry.height = event.outerHeight;
+      entry.width = event.outer.width;
+      entry.height = event.outer.height;
       break;
     }
     default:

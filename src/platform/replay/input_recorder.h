@@ -83,7 +83,7 @@ class RecordingPlatform : public Platform {
   RecordingWindow* window_ = nullptr;
   std::int64_t lastService_ = 0;     // the servicing of the last event taken
   bool sizeSeen_ = false;            // the window's first size is its own
-  int outerWidth_ = 0, outerHeight_ = 0;
+  Size outer_;
   int copies_ = 0;
 };
 

@@ -135,7 +135,7 @@ bool ParseScroll(Words& words, InputEntry& entry, std::string& why) {
     why = "scroll needs the bar, h or v";
     return false;
   }
-  entry.axis = axis == "v" ? 1 : 0;
+  entry.axis = axis == "v" ? ScrollAxis::Vertical : ScrollAxis::Horizontal;
   std::string_view action = words.Next();
   for (int i = 0; i < 5; ++i) {
     if (action == kScrollActions[i]) {
@@ -416,7 +416,7 @@ std::string EntryLine(const InputEntry& entry) {
     case Kind::KeyUp: line += " up " + KeyCodeName(entry.code); break;
     case Kind::Char: line += " char " + std::to_string(entry.code); break;
     case Kind::Scroll:
-      line += entry.axis == 1 ? " scroll v " : " scroll h ";
+      line += entry.axis == ScrollAxis::Vertical ? " scroll v " : " scroll h ";
       line += kScrollActions[static_cast<int>(entry.action)];
       if (entry.action == ScrollAction::Thumb) line += " " + std::to_string(entry.code);
       break;

@@ -71,7 +71,7 @@ struct InputEntry {
   std::string file;     // CopyText, CopyImage, Shot
   int code = 0;         // KeyDown, KeyUp: the virtual key; Char: the byte;
                         // Scroll: the thumb position
-  int axis = 0;         // Scroll: 0 horizontal, 1 vertical
+  ScrollAxis axis = ScrollAxis::Horizontal;  // Scroll
   ScrollAction action = ScrollAction::LineBack;  // Scroll
 };
 

@@ -26,7 +26,7 @@ class Recording : public testing::Test {
     recorder_ = std::make_unique<RecordingPlatform>(*backend_);
     std::string why;
     ASSERT_TRUE(recorder_->Open(path_, why)) << why;
-    window_ = recorder_->CreateWindow(WindowSetup{"GAME", 64, 48});
+    window_ = recorder_->CreateWindow(WindowSetup{"GAME", {64, 48}});
     ASSERT_TRUE(window_);
   }
   std::string Poll() { return PollAll(*window_); }

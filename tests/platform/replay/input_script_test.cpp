@@ -132,9 +132,9 @@ TEST(InputScript, RecordedEntriesNameTheirServicingAndSingleEvents) {
   EXPECT_EQ(e[7].code, 'A');
   EXPECT_EQ(e[8].kind, Kind::Scroll);
   EXPECT_EQ(e[8].service, 0);  // a plain entry among recorded ones
-  EXPECT_EQ(e[8].axis, 1);
+  EXPECT_EQ(e[8].axis, ScrollAxis::Vertical);
   EXPECT_EQ(e[8].action, ScrollAction::PageForward);
-  EXPECT_EQ(e[9].axis, 0);
+  EXPECT_EQ(e[9].axis, ScrollAxis::Horizontal);
   EXPECT_EQ(e[9].action, ScrollAction::Thumb);
   EXPECT_EQ(e[9].code, 7);
   EXPECT_EQ(e[10].kind, Kind::Close);

@@ -59,12 +59,12 @@ std::unique_ptr<HeadlessPlatform> MakeHeadlessPlatform(InputScript script) {
 
 std::unique_ptr<Window> HeadlessPlatform::CreateWindow(const WindowSetup& setup) {
   SettlePendingCopy();
-  if (refuseWindows_ || window_ || setup.clientWidth < 1 || setup.clientHeight < 1) return nullptr;
+  if (refuseWindows_ || window_ || setup.client.width < 1 || setup.client.height < 1) return nullptr;
   auto window = std::make_unique<HeadlessWindow>(this);
   window_ = window.get();
   title_ = setup.title;
-  maxWidth_ = clientWidth_ = setup.clientWidth;
-  maxHeight_ = clientHeight_ = setup.clientHeight;
+  maxWidth_ = clientWidth_ = setup.client.width;
+  maxHeight_ = clientHeight_ = setup.client.height;
   presented_ = nullptr;
   scrollBars_ = ScrollBars{};
   caret_ = CaretState{};
@@ -150,10 +150,8 @@ bool HeadlessPlatform::TakeInjected(Event& event, bool wait) {
 
 // Scroll bars take no room here: the client area is the size asked for.
 void HeadlessPlatform::PushResize() {
-  Event resize{Event::Type::Resize, 0, clientWidth_, clientHeight_};
-  resize.outerWidth = clientWidth_;
-  resize.outerHeight = clientHeight_;
-  queue_.Push(resize);
+  const Size client{clientWidth_, clientHeight_};
+  queue_.PushResize(WindowState::Restored, client, client);
 }
 
 void HeadlessPlatform::Expand(const InputEntry& entry) {
@@ -174,8 +172,8 @@ void HeadlessPlatform::Expand(const InputEntry& entry) {
       for (char c : entry.chars) queue_.Push(Type::Char, static_cast<unsigned char>(c));
       break;
     case InputEntry::Kind::DoubleClick:
-      queue_.Push(Type::ButtonPress, 1, clientWidth_ / 2, clientHeight_ / 2);
-      queue_.Push(Type::DoubleClick, 1, clientWidth_ / 2, clientHeight_ / 2);
+      queue_.PushMouse(Type::ButtonPress, MouseButton::Left, clientWidth_ / 2, clientHeight_ / 2);
+      queue_.PushMouse(Type::DoubleClick, MouseButton::Left, clientWidth_ / 2, clientHeight_ / 2);
       break;
     case InputEntry::Kind::Resize:
       // The window cannot be made larger than the size that shows it all.
@@ -200,12 +198,8 @@ void HeadlessPlatform::Expand(const InputEntry& entry) {
     case InputEntry::Kind::KeyUp: queue_.Push(Type::KeyUp, entry.code); break;
     case InputEntry::Kind::Char: queue_.Push(Type::Char, entry.code); break;
     case InputEntry::Kind::Scroll:
-    {
-      Event scroll{Type::Scroll, entry.axis, entry.code};
-      scroll.action = entry.action;
-      queue_.Push(scroll);
+      queue_.PushScroll(entry.axis, entry.action, entry.code);
       break;
-    }
   }
 }
 

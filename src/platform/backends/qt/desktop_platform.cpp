@@ -53,7 +53,7 @@ class DesktopPlatform : public PacedPlatform {
   }
 
   std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override {
-    if (setup.clientWidth < 1 || setup.clientHeight < 1) return nullptr;
+    if (setup.client.width < 1 || setup.client.height < 1) return nullptr;
     auto window = std::make_unique<DesktopWindow>(
         setup, DesktopWindowOptions{options_.zoom, options_.onShot, [this] { PayOwedPause(); }});
     window_ = window->Widget();

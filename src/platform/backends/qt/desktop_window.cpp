@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/files.h"
 #include "platform/program_icon.h"
@@ -43,12 +44,12 @@ constexpr qint64 kDisplayReadNs = kFrameMs * qint64{1000000};
 // The blink of the text caret (the original platform's default).
 constexpr int kCaretBlinkMs = 530;
 
-int ButtonNumber(Qt::MouseButton button) {
+std::optional<MouseButton> ButtonOf(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 3;
-    default: return 0;
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return std::nullopt;
   }
 }
 
@@ -100,16 +101,16 @@ QPaintEngine* ImageView::paintEngine() const {
 void ImageView::resizeEvent(QResizeEvent*) { owner_->ReportSize(); }
 
 void ImageView::mousePressEvent(QMouseEvent* event) {
-  if (int button = ButtonNumber(event->button())) {
+  if (std::optional<MouseButton> button = ButtonOf(event->button())) {
     QPoint p = owner_->ToImage(event->position());
-    owner_->Push(Event::Type::ButtonPress, button, p.x(), p.y());
+    owner_->queue_.PushMouse(Event::Type::ButtonPress, *button, p.x(), p.y());
   }
 }
 
 void ImageView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (int button = ButtonNumber(event->button())) {
+  if (std::optional<MouseButton> button = ButtonOf(event->button())) {
     QPoint p = owner_->ToImage(event->position());
-    owner_->Push(Event::Type::DoubleClick, button, p.x(), p.y());
+    owner_->queue_.PushMouse(Event::Type::DoubleClick, *button, p.x(), p.y());
   }
 }
 
@@ -159,20 +160,20 @@ QVariant FrameWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
   return QWidget::inputMethodQuery(query);
 }
 
-void FrameWidget::focusInEvent(QFocusEvent*) { owner_->Push(Event::Type::FocusIn); }
-void FrameWidget::focusOutEvent(QFocusEvent*) { owner_->Push(Event::Type::FocusOut); }
+void FrameWidget::focusInEvent(QFocusEvent*) { owner_->queue_.Push(Event::Type::FocusIn); }
+void FrameWidget::focusOutEvent(QFocusEvent*) { owner_->queue_.Push(Event::Type::FocusOut); }
 
 void FrameWidget::closeEvent(QCloseEvent* event) {
   // The caller decides: the window stays until Destroy.
   event->ignore();
-  owner_->Push(Event::Type::Close);
+  owner_->queue_.Push(Event::Type::Close);
 }
 
 // An expose of the X window (uncovered, mapped again): what it showed is
 // lost, and the screen recomposes it.
 bool FrameWidget::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Expose && windowHandle() && windowHandle()->isExposed()) {
-    owner_->Push(Event::Type::Expose);
+    owner_->queue_.Push(Event::Type::Expose);
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -189,7 +190,7 @@ bool FrameWidget::focusNextPrevChild(bool) { return false; }
 // ------------------------------------------------------------ DesktopWindow
 
 DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions options)
-    : parts_(kToolkitSlack), imageSize_(setup.clientWidth, setup.clientHeight), options_(std::move(options)) {
+    : parts_(kToolkitSlack), imageSize_(setup.client.width, setup.client.height), options_(std::move(options)) {
   options_.zoom = std::clamp(options_.zoom, 1, 4);
   // The largest factor whose client area fits the screen's available area.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -228,10 +229,10 @@ DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions opti
   menu_ = new QMenu(frame_);
   QMenu* copy = menu_->addMenu(QString::fromUtf8("コピー(&Y)"));
   QObject::connect(copy->addAction(QString::fromUtf8("テキスト(&T)")), &QAction::triggered, frame_,
-                   [this] { Push(Event::Type::Command, kCommandCopyText); });
+                   [this] { queue_.Push(Event::Type::Command, kCommandCopyText); });
   QObject::connect(copy->addAction(QString::fromUtf8("テキスト/グラフィック(&M)")),
                    &QAction::triggered, frame_,
-                   [this] { Push(Event::Type::Command, kCommandCopyTextAndGraphics); });
+                   [this] { queue_.Push(Event::Type::Command, kCommandCopyTextAndGraphics); });
 
   repaintTimer_.setSingleShot(true);
   repaintTimer_.setTimerType(Qt::PreciseTimer);
@@ -283,58 +284,43 @@ void DesktopWindow::Destroy() {
   queue_.Clear();
 }
 
-void DesktopWindow::Push(const Event& event) {
-  if (frame_) queue_.Push(event);
-}
-
-void DesktopWindow::Push(Event::Type type, int code, int x, int y) {
-  Push(Event{type, code, x, y});
-}
-
 void DesktopWindow::ReportSize() {
   if (!frame_ || !view_ || settingBars_) return;
-  int kind = frame_->isMinimized() ? 1 : (frame_->isMaximized() || fullScreen_) ? 2 : 0;
+  const WindowState kind = frame_->isMinimized()                     ? WindowState::Minimised
+                           : (frame_->isMaximized() || fullScreen_) ? WindowState::Maximised
+                                                                    : WindowState::Restored;
   // In image pixels; in fullscreen the whole image is shown.
   const int zoom = options_.zoom;
-  QSize client = kind == 1 ? QSize(0, 0) : fullScreen_ ? imageSize_ : view_->size() / zoom;
-  QSize outer = kind == 1 ? QSize(0, 0) : fullScreen_ ? imageSize_ : frame_->size() / zoom;
+  const bool minimised = kind == WindowState::Minimised;
+  QSize client = minimised ? QSize(0, 0) : fullScreen_ ? imageSize_ : view_->size() / zoom;
+  QSize outer = minimised ? QSize(0, 0) : fullScreen_ ? imageSize_ : frame_->size() / zoom;
   if (kind == lastSizeKind_ && client == lastClient_ && outer == lastOuter_) return;
   lastSizeKind_ = kind;
   lastClient_ = client;
   lastOuter_ = outer;
-  Event event;
-  event.type = Event::Type::Resize;
-  event.code = kind;
-  event.x = client.width();
-  event.y = client.height();
-  event.outerWidth = outer.width();
-  event.outerHeight = outer.height();
-  Push(event);
+  queue_.PushResize(kind, Size{client.width(), client.height()}, Size{outer.width(), outer.height()});
 }
 
 void DesktopWindow::OnScrollAction(bool vertical, int action) {
   QScrollBar* bar = vertical ? vbar_ : hbar_;
-  Event event;
-  event.type = Event::Type::Scroll;
-  event.code = vertical ? 1 : 0;
+  const ScrollAxis axis = vertical ? ScrollAxis::Vertical : ScrollAxis::Horizontal;
+  ScrollAction step;
   switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: event.action = ScrollAction::LineBack; break;
-    case QAbstractSlider::SliderSingleStepAdd: event.action = ScrollAction::LineForward; break;
-    case QAbstractSlider::SliderPageStepSub: event.action = ScrollAction::PageBack; break;
-    case QAbstractSlider::SliderPageStepAdd: event.action = ScrollAction::PageForward; break;
+    case QAbstractSlider::SliderSingleStepSub: step = ScrollAction::LineBack; break;
+    case QAbstractSlider::SliderSingleStepAdd: step = ScrollAction::LineForward; break;
+    case QAbstractSlider::SliderPageStepSub: step = ScrollAction::PageBack; break;
+    case QAbstractSlider::SliderPageStepAdd: step = ScrollAction::PageForward; break;
     case QAbstractSlider::SliderMove:
     case QAbstractSlider::SliderToMinimum:
     case QAbstractSlider::SliderToMaximum:
-      event.action = ScrollAction::Thumb;
-      event.x = bar->sliderPosition();
-      Push(event);
+      queue_.PushScroll(axis, ScrollAction::Thumb, bar->sliderPosition());
       return;  // the thumb follows the mouse; the caller confirms the position
     default:
       return;
   }
   // The bar moves only when the caller says so (SetScrollBars).
   bar->setSliderPosition(bar->value());
-  Push(event);
+  queue_.PushScroll(axis, step);
 }
 
 bool DesktopWindow::PollEvent(Event& event) {

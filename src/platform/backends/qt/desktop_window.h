@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,8 +126,6 @@ class DesktopWindow : public Window {
   friend class ImageView;
   friend class FrameWidget;
 
-  void Push(const Event& event);
-  void Push(Event::Type type, int code = 0, int x = 0, int y = 0);
   void ReportSize();
   void OnScrollAction(bool vertical, int action);
   void PaintView(QPainter& painter, const QRect& area, bool withCaret) const;
@@ -197,7 +196,7 @@ class DesktopWindow : public Window {
   bool caretPhase_ = false;
   QRect caret_;  // in image pixels
   bool settingBars_ = false;
-  int lastSizeKind_ = -1;
+  std::optional<WindowState> lastSizeKind_;
   QSize lastClient_, lastOuter_;
   QSize imageSize_;  // the WindowSetup's client size
   DesktopWindowOptions options_;

@@ -84,6 +84,11 @@ constexpr std::array<NamedKey, 21> kNamedKeys{{
 }};
 constexpr int kNumpad0 = 0x60;
 
+// The button of the page's number for it (1 left, 2 right, 3 middle).
+MouseButton ButtonOf(int number) {
+  return number == 2 ? MouseButton::Right : number == 3 ? MouseButton::Middle : MouseButton::Left;
+}
+
 // Whether a DOM key value is the one character the key typed (not a key's name).
 bool IsCharacter(std::string_view key) {
   return !key.empty() && Utf8SequenceLength(static_cast<unsigned char>(key[0])) == key.size();
@@ -181,13 +186,9 @@ class WebPlatform : public Platform {
     if (window_) return nullptr;
     auto window = std::make_unique<WebWindow>(this);
     window_ = window.get();
-    page_create_window(setup.title.c_str(), setup.clientWidth, setup.clientHeight);
+    page_create_window(setup.title.c_str(), setup.client.width, setup.client.height);
     queue_.Clear();
-    Event resize;
-    resize.type = Event::Type::Resize;
-    resize.x = resize.outerWidth = setup.clientWidth;
-    resize.y = resize.outerHeight = setup.clientHeight;
-    queue_.Push(resize);
+    queue_.PushResize(WindowState::Restored, setup.client, setup.client);
     return window;
   }
   bool SetClipboardText(const std::string& utf8) override {
@@ -289,8 +290,8 @@ class WebPlatform : public Platform {
         case kKeyDown:
         case kKeyUp: Key(kind == kKeyUp, record[4], keyText, codeText); break;
         case kText: PushTypedText(keyText, queue_); break;
-        case kButtonPress: queue_.Push(Event::Type::ButtonPress, number, x, y); break;
-        case kDoubleClick: queue_.Push(Event::Type::DoubleClick, number, x, y); break;
+        case kButtonPress: queue_.PushMouse(Event::Type::ButtonPress, ButtonOf(number), x, y); break;
+        case kDoubleClick: queue_.PushMouse(Event::Type::DoubleClick, ButtonOf(number), x, y); break;
         case kFocusIn: queue_.Push(Event::Type::FocusIn); break;
         case kFocusOut: queue_.Push(Event::Type::FocusOut); break;
         case kClose: queue_.Push(Event::Type::Close); break;

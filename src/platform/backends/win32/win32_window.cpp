@@ -61,6 +61,16 @@ RECT MonitorArea(HWND window, bool work) {
   return work ? info.rcWork : info.rcMonitor;
 }
 
+MouseButton ButtonOf(UINT message) {
+  switch (message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: return MouseButton::Right;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: return MouseButton::Middle;
+    default: return MouseButton::Left;
+  }
+}
+
 bool Repeated(LPARAM lParam) { return (lParam & (1 << 30)) != 0; }
 bool AltHeld(LPARAM lParam) { return (lParam & (1 << 29)) != 0; }
 
@@ -72,8 +82,8 @@ Win32Window::Win32Window(const WindowSetup& setup, Win32WindowOptions options)
 Win32Window::~Win32Window() { Destroy(); }
 
 bool Win32Window::Create() {
-  hwnd_ = CreateWindowExW(0, kClassName, Widen(setup_.title).c_str(), kStyle, 0, 0, setup_.clientWidth,
-                          setup_.clientHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  hwnd_ = CreateWindowExW(0, kClassName, Widen(setup_.title).c_str(), kStyle, 0, 0, setup_.client.width,
+                          setup_.client.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) return false;
   dpi_ = DpiOfWindow(hwnd_);
   scale_ = FittingScale();
@@ -209,14 +219,14 @@ int Win32Window::FittingScale() const {
   int scale = askedZoom_ > 0 ? askedZoom_ : std::max(1, static_cast<int>(dpi_ / kBaseDpi));
   const RECT room = MonitorArea(hwnd_, true);
   for (; scale > 1; --scale) {
-    const SIZE outer = OuterSizeAtDpi(kFrameStyle, setup_.clientWidth * scale, setup_.clientHeight * scale, dpi_);
+    const SIZE outer = OuterSizeAtDpi(kFrameStyle, setup_.client.width * scale, setup_.client.height * scale, dpi_);
     if (outer.cx <= room.right - room.left && outer.cy <= room.bottom - room.top) break;
   }
   return scale;
 }
 
 SIZE Win32Window::WholeWindow() const {
-  return OuterSizeAtDpi(kFrameStyle, setup_.clientWidth * scale_, setup_.clientHeight * scale_, dpi_);
+  return OuterSizeAtDpi(kFrameStyle, setup_.client.width * scale_, setup_.client.height * scale_, dpi_);
 }
 
 void Win32Window::FitWindow() {
@@ -250,7 +260,7 @@ int Win32Window::Scale() const {
   if (!fullScreen_) return scale_;
   RECT client{};
   GetClientRect(hwnd_, &client);
-  return std::max(1, static_cast<int>(std::min(client.right / setup_.clientWidth, client.bottom / setup_.clientHeight)));
+  return std::max(1, static_cast<int>(std::min(client.right / setup_.client.width, client.bottom / setup_.client.height)));
 }
 
 POINT Win32Window::Origin() const {
@@ -258,7 +268,7 @@ POINT Win32Window::Origin() const {
   RECT client{};
   GetClientRect(hwnd_, &client);
   const int scale = Scale();
-  return POINT{(client.right - setup_.clientWidth * scale) / 2, (client.bottom - setup_.clientHeight * scale) / 2};
+  return POINT{(client.right - setup_.client.width * scale) / 2, (client.bottom - setup_.client.height * scale) / 2};
 }
 
 POINT Win32Window::ToImage(LPARAM lParam) const {
@@ -377,45 +387,35 @@ void Win32Window::Typed(wchar_t unit) {
 }
 
 void Win32Window::Resized(WPARAM kind, int width, int height) {
-  Event e;
-  e.type = Event::Type::Resize;
-  e.code = kind == SIZE_MINIMIZED ? 1 : kind == SIZE_MAXIMIZED || fullScreen_ ? 2 : 0;
-  if (e.code == 1) {
-    // Nothing is shown.
+  if (kind == SIZE_MINIMIZED) {
+    events_.PushResize(WindowState::Minimised, {}, {});  // nothing is shown
   } else if (fullScreen_) {
-    e.x = e.outerWidth = setup_.clientWidth;
-    e.y = e.outerHeight = setup_.clientHeight;
+    events_.PushResize(WindowState::Maximised, setup_.client, setup_.client);
   } else {
-    e.x = width / scale_;
-    e.y = height / scale_;
-    e.outerWidth = (width + (verticalShown_ ? MetricAtDpi(SM_CXVSCROLL, dpi_) : 0)) / scale_;
-    e.outerHeight = (height + (horizontalShown_ ? MetricAtDpi(SM_CYHSCROLL, dpi_) : 0)) / scale_;
+    const Size client{width / scale_, height / scale_};
+    const Size outer{(width + (verticalShown_ ? MetricAtDpi(SM_CXVSCROLL, dpi_) : 0)) / scale_,
+                     (height + (horizontalShown_ ? MetricAtDpi(SM_CYHSCROLL, dpi_) : 0)) / scale_};
+    events_.PushResize(kind == SIZE_MAXIMIZED ? WindowState::Maximised : WindowState::Restored, client, outer);
   }
-  events_.Push(e);
 }
 
 void Win32Window::Scrolled(int bar, WPARAM wParam) {
-  Event e;
-  e.type = Event::Type::Scroll;
-  e.code = bar == SB_HORZ ? 0 : 1;
+  const ScrollAxis axis = bar == SB_HORZ ? ScrollAxis::Horizontal : ScrollAxis::Vertical;
   switch (LOWORD(wParam)) {
-    case SB_LINEUP: e.action = ScrollAction::LineBack; break;
-    case SB_LINEDOWN: e.action = ScrollAction::LineForward; break;
-    case SB_PAGEUP: e.action = ScrollAction::PageBack; break;
-    case SB_PAGEDOWN: e.action = ScrollAction::PageForward; break;
+    case SB_LINEUP: return events_.PushScroll(axis, ScrollAction::LineBack);
+    case SB_LINEDOWN: return events_.PushScroll(axis, ScrollAction::LineForward);
+    case SB_PAGEUP: return events_.PushScroll(axis, ScrollAction::PageBack);
+    case SB_PAGEDOWN: return events_.PushScroll(axis, ScrollAction::PageForward);
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
       SCROLLINFO info{};
       info.cbSize = sizeof info;
       info.fMask = SIF_TRACKPOS;
       GetScrollInfo(hwnd_, bar, &info);
-      e.action = ScrollAction::Thumb;
-      e.x = info.nTrackPos;
-      break;
+      return events_.PushScroll(axis, ScrollAction::Thumb, info.nTrackPos);
     }
     default: return;
   }
-  events_.Push(e);
 }
 
 // Keys: F12 (the shot) and Alt+Enter (fullscreen) are the window's own;
@@ -466,14 +466,16 @@ bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
       const POINT at = ToImage(lParam);
-      events_.Push(Event::Type::ButtonPress, message == WM_LBUTTONDOWN ? 1 : message == WM_RBUTTONDOWN ? 2 : 3, at.x, at.y);
+      events_.PushMouse(Event::Type::ButtonPress, ButtonOf(message), at.x, at.y);
       return true;
     }
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-      events_.Push(Event::Type::DoubleClick, message == WM_LBUTTONDBLCLK ? 1 : message == WM_RBUTTONDBLCLK ? 2 : 3);
+    case WM_MBUTTONDBLCLK: {
+      const POINT at = ToImage(lParam);
+      events_.PushMouse(Event::Type::DoubleClick, ButtonOf(message), at.x, at.y);
       return true;
+    }
     case WM_CONTEXTMENU: return ShowCopyMenu(lParam);
     case WM_SIZE: Resized(wParam, LOWORD(lParam), HIWORD(lParam)); return true;
     case WM_GETMINMAXINFO: {

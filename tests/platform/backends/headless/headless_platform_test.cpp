@@ -19,7 +19,7 @@ class Headless : public testing::Test {
     InputScriptError error;
     ASSERT_TRUE(ParseInputScript(text, "t.txt", script, error)) << error.Message();
     platform_ = MakeHeadlessPlatform(std::move(script));
-    window_ = platform_->CreateWindow(WindowSetup{"GAME", 64, 48});
+    window_ = platform_->CreateWindow(WindowSetup{"GAME", {64, 48}});
     ASSERT_TRUE(window_);
     Event e;
     ASSERT_TRUE(window_->PollEvent(e));
@@ -207,9 +207,9 @@ TEST_F(Headless, RefusedWindowsAndClipboardAndCountedPresents) {
 
   window_->Destroy();
   platform_->RefuseWindows(true);
-  EXPECT_EQ(platform_->CreateWindow(WindowSetup{"GAME", 64, 48}), nullptr);
+  EXPECT_EQ(platform_->CreateWindow(WindowSetup{"GAME", {64, 48}}), nullptr);
   platform_->RefuseWindows(false);
-  EXPECT_NE(platform_->CreateWindow(WindowSetup{"GAME", 64, 48}), nullptr);
+  EXPECT_NE(platform_->CreateWindow(WindowSetup{"GAME", {64, 48}}), nullptr);
 }
 
 TEST_F(Headless, NoEventsAfterDestroyAndThePictureIsKept) {
@@ -226,7 +226,7 @@ TEST_F(Headless, NoEventsAfterDestroyAndThePictureIsKept) {
   ASSERT_TRUE(platform_->PresentedImage());
   EXPECT_EQ(platform_->PresentedImage()->at(5, 5), MakePixel(9, 9, 9));
   window_.reset();
-  EXPECT_TRUE(platform_->CreateWindow(WindowSetup{"again", 8, 8}));
+  EXPECT_TRUE(platform_->CreateWindow(WindowSetup{"again", {8, 8}}));
 }
 
 TEST_F(Headless, OneWindowAtATime) {
@@ -290,14 +290,14 @@ TEST(HeadlessInjected, EventsHandedInComeFirstOutliveTheWindowAndLaterOnesOnePer
   ASSERT_TRUE(ParseInputScript("at 0 char 120\n", "i", script, error));
   HeadlessPlatform platform(std::move(script));
   platform.QuietShowing(true);
-  auto window = platform.CreateWindow(WindowSetup{"GAME", 64, 48});
+  auto window = platform.CreateWindow(WindowSetup{"GAME", {64, 48}});
   ASSERT_TRUE(window);
   platform.Inject(Event{Type::Char, 'a'});
   platform.InjectLater(Event{Type::Char, 'b'});
   platform.InjectLater(Event{Type::Close});
   window->Destroy();
   window.reset();
-  window = platform.CreateWindow(WindowSetup{"GAME", 64, 48});
+  window = platform.CreateWindow(WindowSetup{"GAME", {64, 48}});
   ASSERT_TRUE(window);
   // No Resize nor FocusIn; the injected event first, then the script's; a
   // poll never takes a later one.
@@ -319,7 +319,7 @@ TEST(HeadlessHooks, PollWaitAndGoneHooksAndTheCountsOfTheWindowUpNow) {
   platform.OnWindowGone([&] {
     seen += platform.WindowExists() ? 'g' : '?';
   });
-  auto window = platform.CreateWindow(WindowSetup{"GAME", 64, 48});
+  auto window = platform.CreateWindow(WindowSetup{"GAME", {64, 48}});
   ASSERT_TRUE(window);
   Event e;
   window->PollEvent(e);
@@ -330,7 +330,7 @@ TEST(HeadlessHooks, PollWaitAndGoneHooksAndTheCountsOfTheWindowUpNow) {
   window->Destroy();
   EXPECT_EQ(seen, "ppwg");
   window.reset();
-  window = platform.CreateWindow(WindowSetup{"GAME", 64, 48});
+  window = platform.CreateWindow(WindowSetup{"GAME", {64, 48}});
   EXPECT_EQ(platform.PollCount() + platform.WaitCount(), 0);
 }
 

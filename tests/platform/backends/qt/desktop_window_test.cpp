@@ -64,7 +64,7 @@ Platform& Desktop() {
 class DesktopWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    window_ = Desktop().CreateWindow(WindowSetup{"GAME", 640, 432});
+    window_ = Desktop().CreateWindow(WindowSetup{"GAME", {640, 432}});
     ASSERT_TRUE(window_);
     desktop_ = dynamic_cast<DesktopWindow*>(window_.get());
     ASSERT_TRUE(desktop_);
@@ -277,7 +277,7 @@ TEST_F(DesktopWindowTest, WaitEventBlocksUntilAnEventArrives) {
 struct ZoomedWindow {
   explicit ZoomedWindow(int zoom, std::function<void(const std::string&)> onShot = {}) {
     Desktop();  // the application exists
-    window = std::make_unique<DesktopWindow>(WindowSetup{"GAME", 640, 432},
+    window = std::make_unique<DesktopWindow>(WindowSetup{"GAME", {640, 432}},
                                              DesktopWindowOptions{zoom, std::move(onShot)});
   }
   std::string Drain() { return WithoutExposes(PollAll(*window)); }
