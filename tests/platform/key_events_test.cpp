@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/kit/browser_keys.h"
+
 #include <vector>
 
 #include "platform/event_text.h"
@@ -156,6 +158,49 @@ TEST(EventQueue, GivesEventsInTheOrderTheyCame) {
   EXPECT_TRUE(queue.Empty());
   EXPECT_FALSE(queue.Take(e));
 }
+
+// A browser's key event: its key value and code, with Shift held or not.
+struct BrowserCase {
+  const char* key;
+  const char* code;
+  bool shift;
+  const char* events;  // of the press, then of the release
+};
+
+void PrintTo(const BrowserCase& c, std::ostream* os) { *os << c.key << " " << c.code; }
+
+class BrowserKeyCase : public testing::TestWithParam<BrowserCase> {};
+
+TEST_P(BrowserKeyCase, GivesTheEventsOfTheWindowsKey) {
+  const BrowserCase& c = GetParam();
+  std::vector<KeyInput> keys = {BrowserKeyInput(c.key, c.code, false), BrowserKeyInput(c.key, c.code, true)};
+  for (KeyInput& key : keys) key.shift = c.shift;
+  EXPECT_EQ(Translated(keys), c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BrowserKeyCase,
+    testing::Values(BrowserCase{"a", "KeyA", false, "KeyDown(65) Char(97) | KeyUp(65)"},
+                    BrowserCase{"A", "KeyA", true, "KeyDown(65) Char(65) | KeyUp(65)"},
+                    BrowserCase{"!", "Digit1", true, "KeyDown(49) Char(33) | KeyUp(49)"},
+                    BrowserCase{"1", "Numpad1", false, "KeyDown(97) Char(49) | KeyUp(97)"},
+                    BrowserCase{":", "Semicolon", true, "KeyDown(186) Char(58) | KeyUp(186)"},
+                    // A Japanese keyboard's @ (where the US one has [): the
+                    // key that types it on the US layout.
+                    BrowserCase{"@", "BracketLeft", false, "KeyDown(50) Char(64) | KeyUp(50)"},
+                    BrowserCase{" ", "Space", false, "KeyDown(32) Char(32) | KeyUp(32)"},
+                    BrowserCase{"Enter", "NumpadEnter", false, "KeyDown(13) Char(13) | KeyUp(13)"},
+                    BrowserCase{"Backspace", "Backspace", false, "KeyDown(8) Char(8) | KeyUp(8)"},
+                    BrowserCase{"Escape", "Escape", false, "KeyDown(27) Char(27) | KeyUp(27)"},
+                    BrowserCase{"Delete", "Delete", false, "KeyDown(46) | KeyUp(46)"},
+                    BrowserCase{"ArrowLeft", "ArrowLeft", false, "KeyDown(37) | KeyUp(37)"},
+                    BrowserCase{"F10", "F10", false, "KeyDown(121) | KeyUp(121)"},
+                    BrowserCase{"F12", "F12", false, "KeyDown(123) | KeyUp(123)"},
+                    BrowserCase{"F13", "F13", false, "- | -"},
+                    // Kana typed on a Japanese keyboard: the key and the kana.
+                    BrowserCase{"ち", "KeyA", false, "KeyDown(65) Char(130) Char(191) | KeyUp(65)"},
+                    BrowserCase{"Dead", "Quote", false, "- | -"},
+                    BrowserCase{"Unidentified", "", false, "- | -"}));
 
 }  // namespace
 }  // namespace bomp::platform

@@ -3,18 +3,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/kit/changed_boxes.h"
-#include "platform/cp932.h"
+#include "platform/kit/browser_keys.h"
 #include "platform/kit/event_queue.h"
 #include "platform/kit/key_events.h"
-#include "platform/kit/keys_names.h"
 #include "platform/kit/paced_sleep.h"
 #include "platform/storage.h"
 #include "platform/system_clock.h"
@@ -69,54 +65,9 @@ enum PageEvent {
 // kKept: a key the page keeps for itself (fullscreen, the browser's keys).
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kKept = 8;
 
-// The DOM's names of the keys that type no character.
-struct NamedKey {
-  std::string_view name;
-  int vk;
-};
-constexpr std::array<NamedKey, 21> kNamedKeys{{
-    {"Backspace", vk::Back}, {"Tab", vk::Tab},        {"Clear", vk::Clear},       {"Enter", vk::Return},
-    {"Shift", vk::Shift},    {"Control", vk::Control}, {"Alt", vk::Menu},          {"Pause", 0x13},
-    {"Escape", vk::Escape},  {"PageUp", vk::Prior},    {"PageDown", vk::Next},     {"End", vk::End},
-    {"Home", vk::Home},      {"ArrowLeft", vk::Left},  {"ArrowUp", vk::Up},        {"ArrowRight", vk::Right},
-    {"ArrowDown", vk::Down}, {"Execute", vk::Execute}, {"PrintScreen", 0x2C},      {"Insert", vk::Insert},
-    {"Delete", vk::Delete},
-}};
-constexpr int kNumpad0 = 0x60;
-
 // The button of the page's number for it (1 left, 2 right, 3 middle).
 MouseButton ButtonOf(int number) {
   return number == 2 ? MouseButton::Right : number == 3 ? MouseButton::Middle : MouseButton::Left;
-}
-
-// Whether a DOM key value is the one character the key typed (not a key's name).
-bool IsCharacter(std::string_view key) {
-  return !key.empty() && Utf8SequenceLength(static_cast<unsigned char>(key[0])) == key.size();
-}
-
-// The virtual key of a DOM key value and code: the key's name, its place
-// for the letters and digits, else the character it typed; 0 for none.
-int VirtualKey(std::string_view key, std::string_view code) {
-  for (const NamedKey& named : kNamedKeys) {
-    if (named.name == key) return named.vk;
-  }
-  if (int n = 0; key.size() >= 2 && key[0] == 'F' && key[1] != '0' &&
-                 std::from_chars(key.data() + 1, key.data() + key.size(), n).ptr == key.data() + key.size() &&
-                 n >= 1 && n <= 12) {
-    return vk::F1 + n - 1;
-  }
-  auto place = [&](std::string_view prefix, char first, char last) {
-    const bool at = code.size() == prefix.size() + 1 && code.substr(0, prefix.size()) == prefix &&
-                    code.back() >= first && code.back() <= last;
-    return at ? code.back() : 0;
-  };
-  if (char c = place("Key", 'A', 'Z')) return c;
-  if (char c = place("Digit", '0', '9')) return c;
-  if (char c = place("Numpad", '0', '9')) return kNumpad0 + (c - '0');
-  if (key.size() == 1) {
-    if (std::optional<TypingKey> typing = KeyForCharacter(key[0])) return typing->vk;
-  }
-  return 0;
 }
 
 // The pause between two looks at the page while the script computes without
@@ -303,13 +254,10 @@ class WebPlatform : public Platform {
 
   // A key pressed or let go in the page, as the Windows keyboard gives it.
   void Key(bool released, int modifiers, std::string_view key, std::string_view code) {
-    KeyInput input;
-    input.vk = VirtualKey(key, code);
+    KeyInput input = BrowserKeyInput(key, code, released);
     input.shift = modifiers & kShift;
     input.ctrl = modifiers & kCtrl;
     input.alt = modifiers & kAlt;
-    input.released = released;
-    if (IsCharacter(key)) input.text = key;
     if (modifiers & kKept) {
       keys_.Keep(input);
     } else {
