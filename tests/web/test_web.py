@@ -468,6 +468,26 @@ class WebTest(unittest.TestCase):
         self.assertFalse(b.evaluate("document.getElementById('hint').classList.contains('away')"))
         self.assertEqual(b.evaluate("document.querySelector('#bar a').target"), "_blank")
 
+    def test_keys_with_alt_type_nothing_and_a_punctuation_key_starts_the_play(self):
+        # The title waits for a typed key: keys pressed with Alt held (with
+        # Ctrl too) type nothing and it waits on; ";" starts the play.
+        self.start_page()
+        b = self.browser
+        self.record_pauses(b)
+        time.sleep(0.5)
+        alt, ctrl = 1, 2
+        b.key("Alt", "AltLeft", 0x12, modifiers=alt, up=False)
+        b.key("a", "KeyA", 0x41, modifiers=alt)
+        b.key("Control", "ControlLeft", 0x11, modifiers=alt | ctrl, up=False)
+        b.key("a", "KeyA", 0x41, modifiers=alt | ctrl)
+        for key, code, vk in (("Control", "ControlLeft", 0x11), ("Alt", "AltLeft", 0x12)):
+            b.page("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
+                                              "windowsVirtualKeyCode": vk})
+        time.sleep(1.5)
+        self.assertEqual(b.evaluate("window.pauses.length"), 0, "a key with Alt started the play")
+        b.key(";", "Semicolon", 0xBA, ";")
+        b.wait_for("window.pauses.length > 0", timeout=10)
+
     def test_on_a_phone_it_fits_a_tap_steers_once_and_a_long_press_opens_the_menu(self):
         _, directory = self.case(STEERING, None)
         shots = self.run_linux(directory)[1]
