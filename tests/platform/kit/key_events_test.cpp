@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/kit/browser_keys.h"
-
 #include <vector>
 
 #include "platform/event_text.h"
+#include "platform/kit/browser_keys.h"
 
 namespace bomp::platform {
 namespace {
