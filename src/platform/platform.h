@@ -88,31 +88,33 @@ constexpr int kCommandCopyTextAndGraphics = 104;
 // What the window tells, taken by PollEvent and WaitEvent in the order it
 // happened.
 //
-// How soon a poll sees input: the headless backend delivers an entry of its
-// script at the first poll at or after its time (or its servicing); the
-// page's backend takes what the page queued at every poll; the desktop and
-// Windows backends read the system's queue at most once a frame (16 ms) in
-// PollEvent, so that input the system delivered is seen by the first poll
-// 16 ms or more after the previous reading (a key within two ticks of the
-// game), while WaitEvent reads it at once.
+// How soon a poll sees input, once the system has delivered it:
+// - desktop and Windows: PollEvent reads the system's queue at most once a
+//   frame (16 ms): input is taken at the first poll 16 ms or more after the
+//   last reading (for the game, within two ticks of the key); WaitEvent
+//   reads the system's queue at once;
+// - the page: the browser hands the page its input only while the program
+//   awaits the page (a pause, a wait for an event, a message box, and a look
+//   after every 50 ms of polls without one); the next poll takes it;
+// - headless: an entry of the script is delivered at the first poll or wait
+//   at or after its time (or its servicing).
 //
-// Keys each backend keeps for itself, never delivered (their key-ups
-// neither):
-// - desktop: Alt+Enter (fullscreen), F12 (its shot), and the context menu's
-//   keys while the menu is open;
-// - Windows: Alt+Enter (fullscreen), F12 (its shot), and what the system
-//   keeps (Alt with a key, Alt+Space's system menu, the menus' keys while
-//   one is open);
-// - the page: Alt+Enter (fullscreen), the browser's F5, F11, F12, Ctrl+R
-//   and Ctrl+Shift+I, the copy menu's keys while it is open, and every key
-//   while a message box is open or an input method composes (its text
-//   arrives as Char events when committed);
-// - headless: none (its script's keys are delivered as written).
-// Every backend but the headless one keeps the keys pressed while Alt is
-// held, as kit/key_events.h says.
+// Keys each backend keeps for itself (no KeyDown, no Char):
+// - desktop: Alt+Enter (fullscreen) and F12 (its shot; nor its KeyUp), and
+//   every key while the context menu is open;
+// - Windows: the same two, and the system's keys (with Alt, and every key
+//   while a menu is open);
+// - the page: Alt+Enter (fullscreen); the browser's F5, F11, F12, Ctrl+R and
+//   Ctrl+Shift+I (nor their KeyUp); every key while the copy menu or a
+//   message box is open; the keys of an input method while it composes (its
+//   text arrives as Char events when committed);
+// - headless: none; its script's keys are delivered as written.
+// Keys pressed or let go while Alt is held are the system's on every backend
+// but the headless one (see Char below).
 struct Event {
   enum class Type {
-    KeyDown,      // code = virtual key; delivered for every key press
+    KeyDown,      // code = virtual key (a key that has none gives no
+                  // KeyDown, only its Char events)
     KeyUp,        // code = virtual key
     Char,         // code = one byte of typed text (Shift_JIS; a double-byte
                   // character arrives as two Char events, lead byte first),
@@ -126,9 +128,13 @@ struct Event {
                   // Keys pressed or released with Alt held (and Ctrl not)
                   // are the system's: they give no event except F10 (its
                   // KeyDown and KeyUp, no Char); Alt's own KeyUp comes only
-                  // after such a key (kit/key_events.h has the rules).
-    DoubleClick,  // button; x, y where, in image pixels (after its press's
-                  // ButtonPress)
+                  // after such a key. Keys pressed with Ctrl and Alt give
+                  // their KeyDown and KeyUp, no Char (kit/key_events.h has
+                  // the rules).
+    DoubleClick,  // button; x, y where, in image pixels, on every backend. It
+                  // is the second press of a double click and follows the
+                  // first's ButtonPress (on the page the second press's
+                  // ButtonPress too)
     ButtonPress,  // button; a single press, x, y in image pixels
     Resize,       // state; client = the new client size in image pixels
                   // (0 x 0 when minimised); outer = the client area plus
@@ -235,8 +241,9 @@ class Window {
     }
   }
 
-  // Takes the next waiting event without blocking; false when none is waiting.
-  // Called by the frame's window servicing until it gives false. The desktop
+  // Takes the next waiting event without blocking; false when none is waiting
+  // (how soon input is seen: above Event). Called by the frame's window
+  // servicing until it gives false. The desktop
   // backend repaints, serves the clipboard and reads the display here.
   virtual bool PollEvent(Event& event) = 0;
 
@@ -307,7 +314,7 @@ class Platform {
   // desktop: a run of pauses keeps its pace, the work between two pauses
   // taken out of the second, and a pause shorter than a frame may be joined
   // to the next one where nothing between them reads the clocks or waits for
-  // an event, see qt/paced_sleep.h). Called by Pause.
+  // an event, see kit/paced_sleep.h). Called by Pause.
   virtual void Sleep(std::uint32_t ms) = 0;
 
   // Whether a person sits at this platform to answer a message box that a
