@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
 #include "platform/platform.h"
 
@@ -18,11 +19,18 @@ class EventQueue {
     event.button = button;
     Push(event);
   }
+  // A Resize, unless it is the one pushed last: a window tells its size
+  // only when it changed.
   void PushResize(WindowState state, Size client, Size outer) {
+    if (lastResize_ && lastResize_->state == state && lastResize_->client == client &&
+        lastResize_->outer == outer) {
+      return;
+    }
     Event event{Event::Type::Resize};
     event.state = state;
     event.client = client;
     event.outer = outer;
+    lastResize_ = event;
     Push(event);
   }
   void PushScroll(ScrollAxis axis, ScrollAction action, int thumbPosition = 0) {
@@ -41,10 +49,15 @@ class EventQueue {
   }
 
   bool Empty() const { return events_.empty(); }
-  void Clear() { events_.clear(); }
+  // Drops the waiting events, and forgets the last Resize (for a new window).
+  void Clear() {
+    events_.clear();
+    lastResize_.reset();
+  }
 
  private:
   std::deque<Event> events_;
+  std::optional<Event> lastResize_;
 };
 
 }  // namespace bomp::platform

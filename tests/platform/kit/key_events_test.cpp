@@ -158,6 +158,29 @@ TEST(EventQueue, GivesEventsInTheOrderTheyCame) {
   EXPECT_FALSE(queue.Take(e));
 }
 
+TEST(EventQueue, NoTwoResizeEventsInARowAreEqual) {
+  EventQueue queue;
+  std::string out;
+  auto push = [&](WindowState state, Size client, Size outer) {
+    queue.PushResize(state, client, outer);
+    for (Event e; queue.Take(e);) out += Describe(e) + ' ';
+  };
+  push(WindowState::Restored, {640, 432}, {640, 432});
+  push(WindowState::Restored, {640, 432}, {640, 432});  // taken already, and still the last: not again
+  push(WindowState::Restored, {640, 416}, {640, 432});  // a scroll bar shown
+  push(WindowState::Maximised, {640, 416}, {640, 432});
+  push(WindowState::Minimised, {}, {});
+  push(WindowState::Minimised, {}, {});
+  push(WindowState::Restored, {640, 416}, {640, 432});
+  EXPECT_EQ(out, "Resize(0,640,432,640,432) Resize(0,640,416,640,432) Resize(2,640,416,640,432) "
+                 "Resize(1,0,0,0,0) Resize(0,640,416,640,432) ");
+  // A new window's first size is told, whatever the last window's was.
+  queue.Clear();
+  out.clear();
+  push(WindowState::Restored, {640, 416}, {640, 432});
+  EXPECT_EQ(out, "Resize(0,640,416,640,432) ");
+}
+
 // A browser's key event: its key value and code, with Shift held or not.
 struct BrowserCase {
   const char* key;

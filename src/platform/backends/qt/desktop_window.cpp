@@ -27,8 +27,6 @@
 namespace bomp::platform {
 namespace {
 
-// The display's pace: the window is repainted at most this often.
-constexpr int kFrameMs = 16;
 // Rows of the image per band compared with what was painted.
 constexpr int kBand = 8;
 // Pixels more that are painted rather than a rectangle more: through the
@@ -41,8 +39,6 @@ constexpr int kDirectSlack = 256;
 constexpr int kKeepPaintedRepaints = 60;
 // Polls read the display at most this often: once a frame.
 constexpr qint64 kDisplayReadNs = kFrameMs * qint64{1000000};
-// The blink of the text caret (the original platform's default).
-constexpr int kCaretBlinkMs = 530;
 
 std::optional<MouseButton> ButtonOf(Qt::MouseButton button) {
   switch (button) {
@@ -227,12 +223,11 @@ DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions opti
   layout->addWidget(hbar_, 1, 0);
 
   menu_ = new QMenu(frame_);
-  QMenu* copy = menu_->addMenu(QString::fromUtf8("コピー(&Y)"));
-  QObject::connect(copy->addAction(QString::fromUtf8("テキスト(&T)")), &QAction::triggered, frame_,
-                   [this] { queue_.Push(Event::Type::Command, kCommandCopyText); });
-  QObject::connect(copy->addAction(QString::fromUtf8("テキスト/グラフィック(&M)")),
-                   &QAction::triggered, frame_,
-                   [this] { queue_.Push(Event::Type::Command, kCommandCopyTextAndGraphics); });
+  QMenu* copy = menu_->addMenu(QString::fromUtf8(kCopyMenuLabel));
+  for (const MenuItem& item : kCopyMenuItems) {
+    QObject::connect(copy->addAction(QString::fromUtf8(item.label)), &QAction::triggered, frame_,
+                     [this, command = item.command] { queue_.Push(Event::Type::Command, command); });
+  }
 
   repaintTimer_.setSingleShot(true);
   repaintTimer_.setTimerType(Qt::PreciseTimer);
@@ -294,10 +289,6 @@ void DesktopWindow::ReportSize() {
   const bool minimised = kind == WindowState::Minimised;
   QSize client = minimised ? QSize(0, 0) : fullScreen_ ? imageSize_ : view_->size() / zoom;
   QSize outer = minimised ? QSize(0, 0) : fullScreen_ ? imageSize_ : frame_->size() / zoom;
-  if (kind == lastSizeKind_ && client == lastClient_ && outer == lastOuter_) return;
-  lastSizeKind_ = kind;
-  lastClient_ = client;
-  lastOuter_ = outer;
   queue_.PushResize(kind, Size{client.width(), client.height()}, Size{outer.width(), outer.height()});
 }
 

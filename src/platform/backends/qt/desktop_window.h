@@ -27,6 +27,7 @@
 #include "platform/kit/changed_boxes.h"
 #include "platform/kit/event_queue.h"
 #include "platform/kit/key_events.h"
+#include "platform/kit/window_rules.h"
 #include "platform/backends/qt/x11_presenter.h"
 
 namespace bomp::platform {
@@ -196,8 +197,6 @@ class DesktopWindow : public Window {
   bool caretPhase_ = false;
   QRect caret_;  // in image pixels
   bool settingBars_ = false;
-  std::optional<WindowState> lastSizeKind_;
-  QSize lastClient_, lastOuter_;
   QSize imageSize_;  // the WindowSetup's client size
   DesktopWindowOptions options_;
   bool fullScreen_ = false;

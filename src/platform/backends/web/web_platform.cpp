@@ -12,6 +12,7 @@
 #include "platform/kit/event_queue.h"
 #include "platform/kit/key_events.h"
 #include "platform/kit/paced_sleep.h"
+#include "platform/kit/window_rules.h"
 #include "platform/storage.h"
 #include "platform/system_clock.h"
 #include "platform/os/web/png_stored.h"
@@ -29,6 +30,9 @@ EM_JS(int, page_take_event, (int* record, char* key, int keySize, char* code, in
 EM_ASYNC_JS(void, page_wait_event, (), { await Module.page.eventArrived(); });
 EM_ASYNC_JS(void, page_sleep_until, (double deadline), { await Module.page.sleepUntil(deadline); });
 EM_ASYNC_JS(void, page_yield, (), { await Module.page.sleepUntil(0); });
+EM_JS(void, page_window_rules, (int blinkMs, const char* menu), {
+  Module.page.windowRules(blinkMs, UTF8ToString(menu));
+});
 EM_JS(void, page_create_window, (const char* title, int width, int height), {
   Module.page.createWindow(UTF8ToString(title), width, height);
 });
@@ -84,6 +88,24 @@ constexpr long long kJoinSlack = 4096;
 // The rows compared at a time when the caller does not say what changed.
 constexpr int kBand = 8;
 
+// The copy menu for the page: {"label": ..., "items": [[command, label], ...]}.
+std::string CopyMenuJson() {
+  auto quoted = [](const char* text) {
+    std::string out = "\"";
+    for (const char* c = text; *c; ++c) {
+      if (*c == '"' || *c == '\\') out += '\\';
+      out += *c;
+    }
+    return out + '"';
+  };
+  std::string json = "{\"label\":" + quoted(kCopyMenuLabel) + ",\"items\":[";
+  for (const MenuItem& item : kCopyMenuItems) {
+    if (json.back() == ']') json += ',';
+    json += "[" + std::to_string(item.command) + "," + quoted(item.label) + "]";
+  }
+  return json + "]}";
+}
+
 class WebPlatform;
 
 // The window's picture goes to the page only where it changed, and only when
@@ -137,6 +159,7 @@ class WebPlatform : public Platform {
     if (window_) return nullptr;
     auto window = std::make_unique<WebWindow>(this);
     window_ = window.get();
+    page_window_rules(kCaretBlinkMs, CopyMenuJson().c_str());
     page_create_window(setup.title.c_str(), setup.client.width, setup.client.height);
     queue_.Clear();
     queue_.PushResize(WindowState::Restored, setup.client, setup.client);

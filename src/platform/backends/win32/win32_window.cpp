@@ -12,6 +12,7 @@
 #include "platform/kit/shots.h"
 #include "platform/system_clock.h"
 #include "platform/kit/timing_notes.h"
+#include "platform/kit/window_rules.h"
 #include "platform/backends/win32/dpi.h"
 #include "platform/os/win32/wide.h"
 
@@ -26,18 +27,16 @@ constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED (Windows 8.1 on)
 // The system menu's additions: a separator and the copy pop-up.
 constexpr UINT kMenuSeparator = 100;
 constexpr UINT kMenuCopy = 102;
-// The window's pace: it is painted and its messages are read at most this
-// often while the script runs.
-constexpr std::int64_t kFrameMs = 16;
 // Pixels more that are painted rather than a box more (each box is a call
 // into the system).
 constexpr long long kPartSlack = 4096;
 
-// The copy items, "テキスト(&T)" and "テキスト/グラフィック(&M)".
+// The copy items.
 HMENU MakeCopyMenu() {
   HMENU copy = CreatePopupMenu();
-  AppendMenuW(copy, MF_STRING, kCommandCopyText, L"テキスト(&T)");
-  AppendMenuW(copy, MF_STRING, kCommandCopyTextAndGraphics, L"テキスト/グラフィック(&M)");
+  for (const MenuItem& item : kCopyMenuItems) {
+    AppendMenuW(copy, MF_STRING, item.command, Widen(item.label).c_str());
+  }
   return copy;
 }
 
@@ -49,8 +48,8 @@ void AddCopyMenu(HWND window) {
   item.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
   item.wID = kMenuCopy;
   item.hSubMenu = MakeCopyMenu();
-  wchar_t text[] = L"コピー(&Y)";
-  item.dwTypeData = text;
+  std::wstring text = Widen(kCopyMenuLabel);
+  item.dwTypeData = text.data();
   InsertMenuItemW(system, GetMenuItemCount(system), TRUE, &item);
 }
 
@@ -518,8 +517,9 @@ bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     // pop-up they come as a command.
     case WM_COMMAND:
     case WM_SYSCOMMAND:
-      if (wParam == kCommandCopyText || wParam == kCommandCopyTextAndGraphics) {
-        events_.Push(Event::Type::Command, static_cast<int>(wParam));
+      for (const MenuItem& item : kCopyMenuItems) {
+        if (wParam != static_cast<WPARAM>(item.command)) continue;
+        events_.Push(Event::Type::Command, item.command);
         return true;
       }
       return false;

@@ -20,6 +20,7 @@
 // and MessageBox.
 #include "platform/kit/changed_boxes.h"
 #include "platform/kit/event_queue.h"
+#include "platform/kit/window_rules.h"
 #include "platform/platform.h"
 
 #include <windows.h>

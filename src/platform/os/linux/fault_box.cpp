@@ -137,11 +137,4 @@ bool DisplayForBoxes() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
-bool IsFaultBoxInvocation(int argc, char** argv, std::string& title, std::string& text) {
-  if (argc != 4 || std::strcmp(argv[1], kFaultBoxOption) != 0) return false;
-  title = argv[2];
-  text = argv[3];
-  return true;
-}
-
 }  // namespace bomp::platform

@@ -16,7 +16,6 @@ namespace bomp::platform {
 namespace {
 
 struct FontSlot {
-  const char* variable;       // environment variable naming a font file
   const char* wantedFaces[2]; // family names tried in this order
   const char* genericFamily;  // fontconfig's generic family for the fallback
   const char* package;        // Debian package that brings the usual face
@@ -24,10 +23,10 @@ struct FontSlot {
 };
 
 constexpr FontSlot kScaledSlot{
-    "BOMP_SCALED_FONT", {"ＭＳ 明朝", "IPAMincho"}, "serif", "fonts-ipafont-mincho",
+    {"ＭＳ 明朝", "IPAMincho"}, "serif", "fonts-ipafont-mincho",
     "IPAMincho (or another fixed-pitch Mincho face with Japanese characters)"};
 constexpr FontSlot kCellSlot{
-    "BOMP_CELL_FONT", {"IPAGothic", nullptr}, "monospace", "fonts-ipafont-gothic",
+    {"IPAGothic", nullptr}, "monospace", "fonts-ipafont-gothic",
     "IPAGothic (or another fixed-pitch face with Japanese characters)"};
 
 // The file of an installed face whose family is exactly `family`.
@@ -99,12 +98,8 @@ bool StartFontLookup(std::string& problem) {
 
 bool FindFontFace(FontRole role, const FaceOpener& open, std::string& problem) {
   const FontSlot& slot = role == FontRole::kScaled ? kScaledSlot : kCellSlot;
-  if (const char* path = std::getenv(slot.variable); path && *path) {
-    if (open(FontFile{path, 0})) return true;
-    problem = std::string(slot.variable) + " names \"" + path +
-              "\", which is no scalable font file with Japanese characters";
-    return false;
-  }
+  const char* named = std::getenv(FontVariable(role));
+  if (auto taken = OpenNamedFace(role, named ? named : "", open, problem)) return *taken;
   for (const char* family : slot.wantedFaces) {
     if (!family) continue;
     if (auto file = FindFamily(family)) {
@@ -113,7 +108,7 @@ bool FindFontFace(FontRole role, const FaceOpener& open, std::string& problem) {
   }
   if (OfferFixedPitchJapanese(slot.genericFamily, open)) return true;
   problem = std::string("font not found: ") + slot.description + "; install the package " +
-            slot.package + " or set " + slot.variable + " to the path of a font file";
+            slot.package + " or set " + FontVariable(role) + " to the path of a font file";
   return false;
 }
 

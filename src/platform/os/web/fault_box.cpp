@@ -27,6 +27,4 @@ void SetFaultBoxProgramName(const std::string& utf8) { page_fault_name(utf8.c_st
 
 bool DisplayForBoxes() { return true; }
 
-bool IsFaultBoxInvocation(int, char**, std::string&, std::string&) { return false; }
-
 }  // namespace bomp::platform

@@ -13,13 +13,12 @@ namespace bomp::platform {
 namespace {
 
 struct FontSlot {
-  const char* variable;  // environment variable naming a font file
   const wchar_t* file;   // the bundled face
   const char* description;
 };
 
-constexpr FontSlot kScaledSlot{"BOMP_SCALED_FONT", L"ipam.ttf", "IPAMincho (fonts\\ipam.ttf)"};
-constexpr FontSlot kCellSlot{"BOMP_CELL_FONT", L"ipag.ttf", "IPAGothic (fonts\\ipag.ttf)"};
+constexpr FontSlot kScaledSlot{L"ipam.ttf", "IPAMincho (fonts\\ipam.ttf)"};
+constexpr FontSlot kCellSlot{L"ipag.ttf", "IPAGothic (fonts\\ipag.ttf)"};
 
 }  // namespace
 
@@ -27,11 +26,8 @@ bool StartFontLookup(std::string&) { return true; }
 
 bool FindFontFace(FontRole role, const FaceOpener& open, std::string& problem) {
   const FontSlot& slot = role == FontRole::kScaled ? kScaledSlot : kCellSlot;
-  if (const std::string path = win32::EnvironmentValue(slot.variable); !path.empty()) {
-    if (open(FontFile{path, 0})) return true;
-    problem = std::string(slot.variable) + " names \"" + path +
-              "\", which is no scalable font file with Japanese characters";
-    return false;
+  if (auto taken = OpenNamedFace(role, win32::EnvironmentValue(FontVariable(role)), open, problem)) {
+    return *taken;
   }
   const std::wstring bundled = win32::ProgramDirectory() + L"fonts\\" + slot.file;
   if (GetFileAttributesW(bundled.c_str()) != INVALID_FILE_ATTRIBUTES &&
@@ -40,7 +36,7 @@ bool FindFontFace(FontRole role, const FaceOpener& open, std::string& problem) {
   }
   problem = std::string("font not found: ") + slot.description + " beside the program, in " +
             win32::Narrow(win32::ProgramDirectory()) + "; install the program again or set " +
-            slot.variable + " to the path of a font file";
+            FontVariable(role) + " to the path of a font file";
   return false;
 }
 

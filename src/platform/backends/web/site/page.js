@@ -144,6 +144,38 @@
     if (item) push(EV.command, Number(item.dataset.command));
   }
 
+  // Writes `label` into `element`, the letter after its "&" underlined;
+  // that letter, the item's key.
+  function writeLabel(element, label) {
+    const at = label.indexOf('&');
+    if (at < 0 || at + 1 >= label.length) {
+      element.textContent = label;
+      return '';
+    }
+    const key = document.createElement('u');
+    key.textContent = label[at + 1];
+    element.replaceChildren(label.slice(0, at), key, label.slice(at + 2));
+    return label[at + 1].toLowerCase();
+  }
+
+  // The menu as the module describes it: {label, items: [[command, label], ...]}.
+  function buildMenu({ label, items }) {
+    const title = document.createElement('div');
+    title.className = 'title';
+    writeLabel(title, label);
+    const entries = items.map(([command, text]) => {
+      const item = document.createElement('div');
+      item.className = 'item';
+      item.setAttribute('role', 'menuitem');
+      item.dataset.command = String(command);
+      item.dataset.label = text;
+      item.dataset.key = writeLabel(item, text);
+      item.addEventListener('click', () => choose(item));
+      return item;
+    });
+    $('menu').replaceChildren(title, ...entries);
+  }
+
   function menuKey(e) {
     e.preventDefault();
     const item = [...document.querySelectorAll('#menu .item')].find((i) => i.dataset.key === e.key.toLowerCase());
@@ -404,6 +436,12 @@
         wait();
       });
     },
+    // What the module holds one copy of for every window: the caret's blink
+    // and the copy menu (JSON, see buildMenu).
+    windowRules(blinkMs, menu) {
+      view.setBlink(blinkMs);
+      buildMenu(JSON.parse(menu));
+    },
     // The tab keeps the page's own title; the window's is the canvas's.
     createWindow(title, width, height) {
       canvas.dataset.title = title;
@@ -593,9 +631,6 @@
       e.preventDefault();
       if (shown) openMenu(e.clientX, e.clientY);
     });
-    for (const item of document.querySelectorAll('#menu .item')) {
-      item.addEventListener('click', () => choose(item));
-    }
     document.addEventListener('mousedown', (e) => {
       if (!$('menu').hidden && !$('menu').contains(e.target)) choose(null);
     });

@@ -105,13 +105,18 @@ function BompView(canvas, heap, room) {
     return factor;
   }
 
-  setInterval(() => {
-    caretOn = !caretOn;
-    if (caret || caretShown) ask();
-  }, 530);
+  let blinking = 0;
 
   return {
     fit,
+    // The caret's blink: shown, then hidden, for `ms` each.
+    setBlink(ms) {
+      clearInterval(blinking);
+      blinking = setInterval(() => {
+        caretOn = !caretOn;
+        if (caret || caretShown) ask();
+      }, ms);
+    },
     // A new window of width x height.
     open(width, height) {
       canvas.width = width;
