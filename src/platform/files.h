@@ -103,6 +103,8 @@ struct Replacement {
   NativeFile fd = kNoFile;      // the temporary, open for writing
   NativeFile lockFd = kNoFile;  // the previous target, held open for its lock
   bool inPlace = false;   // no temporary: `held` is written over the target (fd)
+  bool holdAlways = false;  // `held` kept beside the temporary too, for a Commit
+                            // that finds it must write in place after all
   std::string held;       // what was written, where Commit may write it in place
   bool createOnly = false;  // Commit makes the target only if it still is missing
   Sharing sharing = Sharing::Read;  // what others may do while it is written
@@ -112,7 +114,8 @@ SystemCode BeginReplacement(const std::string& path, Sharing sharing, Replacemen
 // Commit links the temporary to the target, leaving a file that appeared
 // meanwhile as it is.
 SystemCode BeginCreation(const std::string& path, Replacement& replacement);
-// One system write of all `length` bytes at the end of what was written.
+// One system write of all `length` bytes at the end of what was written
+// (held for Commit instead where the target is written in place).
 SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t length);
 // Flushes the temporary to disk, renames it over the target and flushes the
 // directory. On failure the temporary is removed and the target is unchanged.
@@ -120,6 +123,27 @@ SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t len
 SystemCode CommitReplacement(Replacement& replacement);
 // Removes the temporary; the target stays as it was.
 void AbandonReplacement(Replacement& replacement);
+
+// What each system's files.cpp provides for the replacements above, which
+// replacements.cpp builds on:
+// - the start of a replacement, or of a creation when `createOnly`;
+SystemCode BeginWrite(const std::string& path, Sharing sharing, bool createOnly, Replacement& replacement);
+// - all of `length` bytes written at the file's position.
+SystemCode WriteAll(NativeFile file, const char* data, std::size_t length);
+
+// The temporary that the process numbered `writer` writes beside `target`
+// until it takes the target's place: ".NAME.writing-WRITER-STAMP.tmp" in the
+// target's directory, hidden and never the target's own name. `separators`
+// end a directory in a path; `stamp` tells the writer's attempts apart.
+std::string TemporaryName(std::string_view target, std::string_view separators, unsigned long writer,
+                          unsigned long stamp);
+// The directory part of `target` (with its separator), and the start of the
+// names of all of its temporaries (".NAME.writing-").
+std::string_view TemporaryDirectory(std::string_view target, std::string_view separators);
+std::string TemporaryPrefix(std::string_view target, std::string_view separators);
+// The writer's number in `name`, the name of a temporary that starts with
+// `prefix`; 0 when it is no such name.
+unsigned long TemporaryWriter(std::string_view name, std::string_view prefix);
 
 // std::fopen of a UTF-8 path: the wide-character open on Windows, where the
 // C library's narrow one reads a name in the ANSI code page.

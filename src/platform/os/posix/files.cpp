@@ -58,15 +58,12 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// A name of its own beside the target: hidden, and never the target's name.
-std::string TemporaryName(const std::string& target, unsigned attempt) {
-  std::size_t slash = target.rfind('/');
-  std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+// A name of its own beside the target (files.h).
+std::string NewTemporaryName(const std::string& target, unsigned attempt) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return directory + "." + base + ".writing-" + std::to_string(::getpid()) + "-" +
-         std::to_string(static_cast<unsigned long>(now.tv_nsec) ^ attempt) + ".tmp";
+  return TemporaryName(target, "/", static_cast<unsigned long>(::getpid()),
+                       static_cast<unsigned long>(now.tv_nsec) ^ attempt);
 }
 
 // Temporaries that writers of `target` left behind when they died before
@@ -74,21 +71,13 @@ std::string TemporaryName(const std::string& target, unsigned attempt) {
 // of the same target begins. One whose writer still runs is left alone; a
 // writer's number that a live process has taken since only keeps the file.
 void RemoveLeftoverTemporaries(const std::string& target) {
-  std::string prefix(1, '.');
-  prefix.append(target, target.rfind('/') + 1).append(".writing-");
+  const std::string prefix = TemporaryPrefix(target, "/");
   DIR* directory = ::opendir(DirectoryOf(target).c_str());
   if (!directory) return;
   while (const dirent* entry = ::readdir(directory)) {
-    std::string_view name = entry->d_name;
-    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
-    std::string_view writer = name.substr(prefix.size());
-    writer = writer.substr(0, writer.find('-'));
-    if (writer.empty() || writer.size() > 9 ||
-        writer.find_first_not_of("0123456789") != std::string_view::npos) {
-      continue;
-    }
-    const pid_t pid = static_cast<pid_t>(std::strtol(std::string(writer).c_str(), nullptr, 10));
-    if (pid <= 0 || pid == ::getpid()) continue;
+    const unsigned long writer = TemporaryWriter(entry->d_name, prefix);
+    const pid_t pid = static_cast<pid_t>(writer);
+    if (pid <= 0 || static_cast<unsigned long>(pid) != writer || pid == ::getpid()) continue;
     if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
     ::unlinkat(::dirfd(directory), entry->d_name, 0);
   }
@@ -239,8 +228,10 @@ bool StickyDirectoryRefuses(const std::string& target, const struct stat& old) {
   return self != 0 && self != old.st_uid && self != directory.st_uid;
 }
 
-SystemCode Begin(const std::string& path, Sharing sharing, bool createOnly,
-                 Replacement& replacement) {
+}  // namespace
+
+SystemCode BeginWrite(const std::string& path, Sharing sharing, bool createOnly,
+                      Replacement& replacement) {
   std::string target = ResolvedTarget(path);
   UseStoredFile(target);
 
@@ -270,7 +261,7 @@ SystemCode Begin(const std::string& path, Sharing sharing, bool createOnly,
   std::string temporary;
   bool replaceable = lockFd < 0 || !StickyDirectoryRefuses(target, old);
   for (unsigned attempt = 0; fd < 0 && replaceable; ++attempt) {
-    temporary = TemporaryName(target, attempt);
+    temporary = NewTemporaryName(target, attempt);
     fd = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || (errno == EEXIST && attempt <= 100)) continue;
     // A missing directory is a missing path, not a missing file.
@@ -297,8 +288,8 @@ SystemCode Begin(const std::string& path, Sharing sharing, bool createOnly,
   return code::kNone;
 }
 
-// Writes `held` over the start of the file, cuts it there and flushes it.
-// Room for a longer file is taken first, so a full disk leaves it unchanged.
+namespace {
+
 // Puts the written temporary in the target's place: renamed over it, or for
 // a creation linked to it (a file that appeared meanwhile wins; a file system
 // without links takes the rename while the target is still missing).
@@ -319,6 +310,8 @@ SystemCode PutInPlace(Replacement& replacement) {
   return ::rename(from, to) == 0 ? code::kNone : LastError(IoKind::Write);
 }
 
+// Writes `held` over the start of the file, cuts it there and flushes it.
+// Room for a longer file is taken first, so a full disk leaves it unchanged.
 SystemCode WriteInPlace(Replacement& replacement) {
   const int fd = replacement.fd;
   const std::string& bytes = replacement.held;
@@ -347,21 +340,9 @@ SystemCode WriteInPlace(Replacement& replacement) {
 
 }  // namespace
 
-SystemCode BeginReplacement(const std::string& path, Sharing sharing, Replacement& replacement) {
-  return Begin(path, sharing, false, replacement);
-}
-
-SystemCode BeginCreation(const std::string& path, Replacement& replacement) {
-  return Begin(path, Sharing::Read, true, replacement);
-}
-
-SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t length) {
-  if (replacement.inPlace) {
-    replacement.held.append(data, length);
-    return code::kNone;
-  }
+SystemCode WriteAll(NativeFile file, const char* data, std::size_t length) {
   while (length > 0) {
-    ssize_t n = ::write(replacement.fd, data, length);
+    ssize_t n = ::write(static_cast<int>(file), data, length);
     if (n < 0) {
       if (errno == EINTR) continue;
       return LastError(IoKind::Write);

@@ -36,17 +36,14 @@ void CloseQuietly(NativeFile& file) {
   file = kNoFile;
 }
 
-std::size_t LastSeparator(const std::wstring& path) { return path.find_last_of(L"\\/"); }
+constexpr std::string_view kSeparators = "\\/";
 
-// A name of its own beside the target: never the target's name.
-std::wstring TemporaryName(const std::wstring& target, unsigned attempt) {
-  std::size_t slash = LastSeparator(target);
-  std::wstring directory = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
-  std::wstring base = slash == std::wstring::npos ? target : target.substr(slash + 1);
+// A name of its own beside the target (files.h).
+std::wstring NewTemporaryName(const std::string& target, unsigned attempt) {
   LARGE_INTEGER now{};
   QueryPerformanceCounter(&now);
-  return directory + L"." + base + L".writing-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-         std::to_wstring(static_cast<unsigned long>(now.LowPart) ^ attempt) + L".tmp";
+  return win32::Widen(TemporaryName(target, kSeparators, GetCurrentProcessId(),
+                                    static_cast<unsigned long>(now.LowPart) ^ attempt));
 }
 
 bool ProcessRuns(DWORD id) {
@@ -60,26 +57,16 @@ bool ProcessRuns(DWORD id) {
 // Temporaries that writers of `target` left behind when they died before
 // finishing are removed when a new write of the same target begins; one
 // whose writer still runs is left alone.
-void RemoveLeftoverTemporaries(const std::wstring& target) {
-  std::size_t slash = LastSeparator(target);
-  std::wstring directory = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
-  std::wstring prefix = L"." + (slash == std::wstring::npos ? target : target.substr(slash + 1)) +
-                        L".writing-";
+void RemoveLeftoverTemporaries(const std::string& target) {
+  const std::wstring directory = win32::Widen(TemporaryDirectory(target, kSeparators));
+  const std::string prefix = TemporaryPrefix(target, kSeparators);
   WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((directory + prefix + L"*.tmp").c_str(), &entry);
+  HANDLE search = FindFirstFileW((directory + win32::Widen(prefix) + L"*.tmp").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    std::wstring_view name = entry.cFileName;
-    if (!name.starts_with(prefix)) continue;
-    std::wstring_view writer = name.substr(prefix.size());
-    writer = writer.substr(0, writer.find(L'-'));
-    if (writer.empty() || writer.size() > 10 ||
-        writer.find_first_not_of(L"0123456789") != std::wstring_view::npos) {
-      continue;
-    }
-    DWORD id = static_cast<DWORD>(std::wcstoul(std::wstring(writer).c_str(), nullptr, 10));
+    const DWORD id = TemporaryWriter(win32::Narrow(entry.cFileName), prefix);
     if (id == 0 || id == GetCurrentProcessId() || ProcessRuns(id)) continue;
-    DeleteFileW((directory + std::wstring(name)).c_str());
+    DeleteFileW((directory + entry.cFileName).c_str());
   } while (FindNextFileW(search, &entry));
   FindClose(search);
 }
@@ -164,9 +151,7 @@ void CloseInput(InputHandle& handle) {
   handle.size = 0;
 }
 
-namespace {
-
-SystemCode Begin(const std::string& path, Sharing sharing, bool createOnly, Replacement& replacement) {
+SystemCode BeginWrite(const std::string& path, Sharing sharing, bool createOnly, Replacement& replacement) {
   const std::wstring target = win32::Widen(path);
 
   // An existing target must be a file this process may write; it stays open
@@ -185,13 +170,13 @@ SystemCode Begin(const std::string& path, Sharing sharing, bool createOnly, Repl
     CloseQuietly(lockFd);
     return code::kFileExists;
   }
-  RemoveLeftoverTemporaries(target);
+  RemoveLeftoverTemporaries(path);
 
   HANDLE file = INVALID_HANDLE_VALUE;
   std::wstring temporary;
   bool replaceable = true;
   for (unsigned attempt = 0; file == INVALID_HANDLE_VALUE && replaceable; ++attempt) {
-    temporary = TemporaryName(target, attempt);
+    temporary = NewTemporaryName(path, attempt);
     file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
     if (file != INVALID_HANDLE_VALUE) break;
@@ -205,6 +190,7 @@ SystemCode Begin(const std::string& path, Sharing sharing, bool createOnly, Repl
   replacement.target = path;
   replacement.createOnly = createOnly;
   replacement.sharing = sharing;
+  replacement.holdAlways = true;  // for a target held open at the commit
   if (replaceable) {
     replacement.temporary = win32::Narrow(temporary);
     replacement.fd = AsFile(file);
@@ -216,11 +202,10 @@ SystemCode Begin(const std::string& path, Sharing sharing, bool createOnly, Repl
   return code::kNone;
 }
 
-// Writes all of `data` at the file's position.
-SystemCode WriteAll(HANDLE file, const char* data, std::size_t length) {
+SystemCode WriteAll(NativeFile file, const char* data, std::size_t length) {
   while (length > 0) {
     DWORD n = 0;
-    if (!WriteFile(file, data, static_cast<DWORD>(length), &n, nullptr)) return LastError();
+    if (!WriteFile(AsHandle(file), data, static_cast<DWORD>(length), &n, nullptr)) return LastError();
     if (n == 0) return code::kDiskFull;
     data += n;
     length -= n;
@@ -228,12 +213,14 @@ SystemCode WriteAll(HANDLE file, const char* data, std::size_t length) {
   return code::kNone;
 }
 
+namespace {
+
 // Writes `bytes` over the start of the file, cuts it there and flushes it to
 // disk.
 SystemCode WriteInPlace(HANDLE file, const std::string& bytes) {
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return LastError();
-  if (SystemCode failure = WriteAll(file, bytes.data(), bytes.size())) return failure;
+  if (SystemCode failure = WriteAll(AsFile(file), bytes.data(), bytes.size())) return failure;
   if (!SetEndOfFile(file)) return LastError();
   if (!FlushFileBuffers(file)) return LastError();
   return code::kNone;
@@ -290,21 +277,6 @@ SystemCode PutInTargetsPlace(const std::wstring& temporary, const std::wstring& 
 }
 
 }  // namespace
-
-SystemCode BeginReplacement(const std::string& path, Sharing sharing, Replacement& replacement) {
-  return Begin(path, sharing, false, replacement);
-}
-
-SystemCode BeginCreation(const std::string& path, Replacement& replacement) {
-  return Begin(path, Sharing::Read, true, replacement);
-}
-
-SystemCode WriteOnce(Replacement& replacement, const char* data, std::size_t length) {
-  // Kept also beside a temporary, for a commit that must write in place.
-  replacement.held.append(data, length);
-  if (replacement.inPlace) return code::kNone;
-  return WriteAll(AsHandle(replacement.fd), data, length);
-}
 
 // The temporary reaches the disk first, then takes the target's place; a
 // target held open so that it cannot be replaced is written in place.
