@@ -310,11 +310,20 @@ class Platform {
   virtual std::int64_t MonotonicMs() = 0;
 
   // Suspends the thread for `ms` milliseconds and no longer; events wait
-  // meanwhile and nothing is repainted (headless: moves the virtual clock;
-  // desktop: a run of pauses keeps its pace, the work between two pauses
-  // taken out of the second, and a pause shorter than a frame may be joined
-  // to the next one where nothing between them reads the clocks or waits for
-  // an event, see kit/paced_sleep.h). Called by Pause.
+  // meanwhile and nothing is repainted. Called by Pause.
+  //
+  // The window backends keep one policy (kit/paced_sleep.h): a run of
+  // pauses keeps its pace, the work between two pauses taken out of the
+  // second; within a run a pause shorter than a frame may be joined to the
+  // next one, returning at once, owed; telling the time (Now, MonotonicMs)
+  // first sleeps what is owed, and every wait for the player (WaitEvent,
+  // MessageBox) also ends the run. Their parameters (PausePace):
+  //   qt/, win32/  frame 16 ms, joined under a frame, no catch-up (the
+  //                system's timers wake on time);
+  //   web/         frame 16 ms, joined under a frame, a run catches up a
+  //                pause that ended up to 250 ms late (the page's timers
+  //                wake late now and then).
+  // The headless backend moves its virtual clock by exactly `ms`.
   virtual void Sleep(std::uint32_t ms) = 0;
 
   // Whether a person sits at this platform to answer a message box that a

@@ -3,22 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/system_clock.h"
 #include "platform/kit/timing_notes.h"
 
 namespace bomp::platform {
-namespace {
 
-constexpr std::int64_t kNsPerMs = 1000000;
-// Pauses shorter than a frame of the window may be joined.
-constexpr std::int64_t kJoinBelowNs = 16 * kNsPerMs;
-
-}  // namespace
-
-PacedSleep::PacedSleep() : PacedSleep(SleepUntilNs, 0) {}
-
-PacedSleep::PacedSleep(SleepUntil sleepUntil, std::int64_t catchUpNs)
-    : sleepUntil_(std::move(sleepUntil)), catchUpNs_(catchUpNs) {}
+PacedSleep::PacedSleep(PausePace pace, PauseClock clock) : pace_(pace), clock_(std::move(clock)) {}
 
 std::int64_t PacedSleep::Deadline(std::int64_t nowNs, std::int64_t lastDeadlineNs, std::uint32_t ms,
                                   std::int64_t catchUpNs) {
@@ -29,32 +18,32 @@ std::int64_t PacedSleep::Deadline(std::int64_t nowNs, std::int64_t lastDeadlineN
 }
 
 void PacedSleep::Sleep(std::uint32_t ms) {
-  const std::int64_t now = MonotonicNowNs();
+  const std::int64_t now = clock_.nowNs();
   const std::int64_t length = static_cast<std::int64_t>(ms) * kNsPerMs;
   if (owing_) {
     // The owed pause and this one, from the owed deadline.
     owing_ = false;
-    const std::int64_t deadline = now - lastDeadlineNs_ <= std::max(length, catchUpNs_)
+    const std::int64_t deadline = now - lastDeadlineNs_ <= std::max(length, pace_.catchUpNs)
                                       ? lastDeadlineNs_ + length
                                       : now + length;
     lastDeadlineNs_ = deadline;
-    sleepUntil_(deadline);
+    clock_.sleepUntilNs(deadline);
     return;
   }
-  const std::int64_t deadline = Deadline(now, lastDeadlineNs_, ms, catchUpNs_);
+  const std::int64_t deadline = Deadline(now, lastDeadlineNs_, ms, pace_.catchUpNs);
   const bool keepsPace = lastDeadlineNs_ > 0 && deadline == lastDeadlineNs_ + length;
   lastDeadlineNs_ = deadline;
-  if (keepsPace && length < kJoinBelowNs) {
+  if (keepsPace && pace_.joinUnderFrame && length < pace_.frameNs) {
     owing_ = true;
     return;
   }
-  sleepUntil_(deadline);
+  clock_.sleepUntilNs(deadline);
 }
 
 void PacedSleep::PayOwed() {
   if (!owing_) return;
   owing_ = false;
-  sleepUntil_(lastDeadlineNs_);
+  clock_.sleepUntilNs(lastDeadlineNs_);
 }
 
 void PacedSleep::EndRun() {

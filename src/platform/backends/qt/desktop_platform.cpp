@@ -40,7 +40,8 @@ void StartupFatalHandler(QtMsgType type, const QMessageLogContext& context, cons
 
 class DesktopPlatform : public PacedPlatform {
  public:
-  DesktopPlatform(int& argc, char** argv, DesktopOptions options) : options_(std::move(options)) {
+  DesktopPlatform(int& argc, char** argv, DesktopOptions options)
+      : PacedPlatform(kDesktopPauses), options_(std::move(options)) {
     if (!QApplication::instance()) {
       // Whole device pixels per image pixel on HiDPI screens.
       QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -55,7 +56,7 @@ class DesktopPlatform : public PacedPlatform {
   std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override {
     if (setup.client.width < 1 || setup.client.height < 1) return nullptr;
     auto window = std::make_unique<DesktopWindow>(
-        setup, DesktopWindowOptions{options_.zoom, options_.onShot, [this] { PayOwedPause(); }});
+        setup, DesktopWindowOptions{options_.zoom, options_.onShot, [this] { BeforeWait(); }});
     window_ = window->Widget();
     GuardLostDisplay();  // the toolkit's objects for the display exist now
     return window;
@@ -92,7 +93,7 @@ class DesktopPlatform : public PacedPlatform {
     QAbstractButton* help = nullptr;
     if (buttons == BoxButtons::OkHelp) help = box.addButton(QMessageBox::Help);
     // Help asks for help and leaves the box open; only OK closes it.
-    PayOwedPause();
+    BeforeWait();
     InToolkitEvents events;
     do {
       box.exec();

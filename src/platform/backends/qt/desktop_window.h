@@ -38,7 +38,7 @@ struct DesktopWindowOptions {
   int zoom = 1;  // 1 to 4
   // Told the file name of every shot F12 saved.
   std::function<void(const std::string&)> onShot;
-  // Called before every wait for an event: ends a pause owed.
+  // Called before every wait for an event: ends a run of pauses.
   std::function<void()> beforeWait = {};
 };
 

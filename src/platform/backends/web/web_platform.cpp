@@ -78,9 +78,6 @@ MouseButton ButtonOf(int number) {
 // waiting: the page stays responsive even then.
 constexpr double kLongestBusyMs = 50;
 
-// How late a pause may end and still be made up by the pauses that follow.
-constexpr std::int64_t kCatchUpNs = 250'000'000;
-
 // How many pixels more than its parts a box joined from changed boxes may
 // cover: one box more costs the page a call, a few thousand pixels about as much.
 constexpr long long kJoinSlack = 4096;
@@ -193,12 +190,10 @@ class WebPlatform : public Platform {
     return static_cast<std::int64_t>(emscripten_get_now());
   }
 
-  // A run of pauses keeps its pace as on the desktop (paced_sleep.h: the
-  // work between two pauses is taken out of the second one, and a pause
-  // shorter than a frame is joined to the next, so the page is awaited once
-  // for two ticks). The browser's timers wake later than the system's, so a
-  // pause that ended late is made up by the next ones as long as it was late
-  // by less than kCatchUpNs; a wait for an event or a box starts a new run.
+  // The pauses' policy of every window backend with the page's pace
+  // (kWebPauses, paced_sleep.h): a pause shorter than a frame is joined to
+  // the next, so the page is awaited once for two ticks, and a pause that
+  // ended late is made up by the next ones.
   void Sleep(std::uint32_t ms) override { pauses_.Sleep(ms); }
 
   bool NextEvent(Event& event, bool wait) {
@@ -291,7 +286,7 @@ class WebPlatform : public Platform {
   WebWindow* window_ = nullptr;
   EventQueue queue_;
   KeyEvents keys_;
-  PacedSleep pauses_{[this](std::int64_t deadlineNs) { SleepUntil(deadlineNs); }, kCatchUpNs};
+  PacedSleep pauses_{kWebPauses, {MonotonicNowNs, [this](std::int64_t deadlineNs) { SleepUntil(deadlineNs); }}};
   double lastLook_ = 0;
 };
 

@@ -33,14 +33,14 @@ bool PutClipboard(UINT format, const void* bytes, std::size_t size) {
 
 class Win32Platform final : public PacedPlatform {
  public:
-  explicit Win32Platform(Win32Options options) : options_(options) {
+  explicit Win32Platform(Win32Options options) : PacedPlatform(kWin32Pauses), options_(options) {
     if (options_.zoom < 0 || options_.zoom > 4) options_.zoom = 0;
   }
 
   std::unique_ptr<Window> CreateWindow(const WindowSetup& setup) override {
     if (!RegisterClass()) return nullptr;
     auto window = std::make_unique<win32::Win32Window>(
-        setup, win32::Win32WindowOptions{options_.zoom, options_.onShot, [this] { PayOwedPause(); }});
+        setup, win32::Win32WindowOptions{options_.zoom, options_.onShot, [this] { BeforeWait(); }});
     if (!window->Create()) return nullptr;
     main_ = window.get();
     return window;
@@ -93,7 +93,7 @@ class Win32Platform final : public PacedPlatform {
                  : icon == BoxIcon::Warning ? MB_ICONWARNING
                                             : MB_ICONINFORMATION;
     if (buttons == BoxButtons::OkHelp) style |= MB_HELP;
-    PayOwedPause();
+    BeforeWait();
     MessageBoxW(Owner(), win32::Widen(text).c_str(), win32::Widen(title).c_str(), MB_OK | style);
   }
 

@@ -35,7 +35,7 @@ struct Win32WindowOptions {
   int zoom = 0;  // 1 to 4, or 0 for the monitor's own factor
   // Told the file name of every shot F12 saved.
   std::function<void(const std::string&)> onShot;
-  // Called before every wait for an event: ends a pause owed.
+  // Called before every wait for an event: ends a run of pauses.
   std::function<void()> beforeWait;
 };
 

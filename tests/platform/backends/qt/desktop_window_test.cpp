@@ -592,12 +592,10 @@ TEST(DesktopPauses, DeadlinesKeepThePaceOfARun) {
 TEST(DesktopPauses, ABackendsOwnSleepIsJoinedAndEndsItsRunAtAWait) {
   // The page's sleep, as the web backend's: what the pauses ask of it.
   std::vector<std::int64_t> asked;
-  PacedSleep pauses(
-      [&](std::int64_t deadline) {
-        asked.push_back(deadline);
-        SleepUntilNs(deadline);
-      },
-      250 * 1000000);
+  PacedSleep pauses(kWebPauses, {MonotonicNowNs, [&](std::int64_t deadline) {
+                                   asked.push_back(deadline);
+                                   SleepUntilNs(deadline);
+                                 }});
   pauses.Sleep(10);
   pauses.Sleep(10);  // joined: owed, nothing asked
   ASSERT_EQ(asked.size(), 1u);
