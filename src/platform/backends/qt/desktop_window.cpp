@@ -49,6 +49,9 @@ std::optional<MouseButton> ButtonOf(Qt::MouseButton button) {
   }
 }
 
+QRect ToQRect(const ImagePart& part) { return QRect(part.x, part.y, part.width, part.height); }
+ImagePart ToPart(const QRect& r) { return ImagePart{r.x(), r.y(), r.width(), r.height()}; }
+
 QImage ToQImage(const Image& image) {
   QImage copy(image.width, image.height, QImage::Format_RGB32);
   for (int y = 0; y < image.height; ++y) {
@@ -191,10 +194,9 @@ DesktopWindow::DesktopWindow(const WindowSetup& setup, DesktopWindowOptions opti
   // The largest factor whose client area fits the screen's available area.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QSize room = screen->availableGeometry().size();
-    int zoom = options_.zoom;
-    while (zoom > 1 && (imageSize_.width() * zoom > room.width() || imageSize_.height() * zoom > room.height())) {
-      --zoom;
-    }
+    const int zoom = LargestFittingFactor(options_.zoom, [&](int factor) {
+      return imageSize_.width() * factor <= room.width() && imageSize_.height() * factor <= room.height();
+    });
     if (zoom != options_.zoom) {
       std::fprintf(stderr, "bomp: --zoom %d does not fit the screen (%d x %d available); showing --zoom %d\n",
                    options_.zoom, room.width(), room.height(), zoom);
@@ -434,13 +436,10 @@ std::vector<QRect> DesktopWindow::TakeChangedBoxes() {
     // for comparing until it presents without saying so again.
     painted_ = Image();
   }
-  const int scale = Scale();
-  const QPoint origin = Origin();
+  const PictureScale scale = Scaling();
   std::vector<QRect> changed;
   if (!parts_.Empty()) {
-    for (const ImagePart& box : parts_.Take()) {
-      changed.emplace_back(origin + QPoint(box.x, box.y) * scale, QSize(box.width, box.height) * scale);
-    }
+    for (const ImagePart& box : parts_.Take()) changed.push_back(ToQRect(ClientBox(box, scale)));
   }
   if (repaintAll_) {
     repaintAll_ = false;
@@ -464,8 +463,7 @@ std::vector<QRect> DesktopWindow::TakeChangedBoxes() {
       right = std::max(right, r);
     }
     if (right >= 0) {
-      const QRect part(left, y0, right - left + 1, y1 - y0);
-      changed.emplace_back(origin + part.topLeft() * scale, part.size() * scale);
+      changed.push_back(ToQRect(ClientBox({left, y0, right - left + 1, y1 - y0}, scale)));
     }
   }
   return changed;
@@ -486,46 +484,32 @@ void DesktopWindow::NotePainted(const std::vector<QRect>& boxes) {
 void DesktopWindow::NotePainted(const QRect& r) {
   if (!image_ || painted_.width != image_->width || painted_.height != image_->height) return;
   SettleImage();  // copied below
-  const int scale = Scale();
-  const QPoint origin = Origin();
-  const int w = image_->width, h = image_->height;
   // The image pixels the paint covered whole, as the window shows them now.
-  auto up = [scale](int v) { return v >= 0 ? (v + scale - 1) / scale : -((-v) / scale); };
-  auto down = [scale](int v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
-  const int x0 = std::max(0, up(r.left() - origin.x()));
-  const int x1 = std::min(w, down(r.right() + 1 - origin.x()));
-  const int y0 = std::max(0, up(r.top() - origin.y()));
-  const int y1 = std::min(h, down(r.bottom() + 1 - origin.y()));
-  for (int y = y0; y < y1 && x0 < x1; ++y) {
-    std::memcpy(painted_.row(y) + x0, image_->row(y) + x0,
-                static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
+  const ImagePart whole = Within(PixelsCoveredWhole(ToPart(r), Scaling()), image_->width, image_->height);
+  for (int y = whole.y; y < whole.y + whole.height; ++y) {
+    std::memcpy(painted_.row(y) + whole.x, image_->row(y) + whole.x,
+                static_cast<std::size_t>(whole.width) * sizeof(Pixel));
   }
 }
 
-int DesktopWindow::Scale() const {
-  if (!fullScreen_ || !view_) return options_.zoom;
-  int w = imageSize_.width(), h = imageSize_.height();
-  if (w < 1 || h < 1) return 1;
-  return std::max(1, std::min(view_->width() / w, view_->height() / h));
+PictureScale DesktopWindow::Scaling() const {
+  if (!fullScreen_ || !view_) return {options_.zoom, 0, 0};
+  return CentredIn(imageSize_.width(), imageSize_.height(), view_->width(), view_->height());
 }
 
+int DesktopWindow::Scale() const { return Scaling().factor; }
+
 QPoint DesktopWindow::Origin() const {
-  if (!fullScreen_ || !view_) return QPoint(0, 0);
-  QSize shown = imageSize_ * Scale();
-  return QPoint((view_->width() - shown.width()) / 2, (view_->height() - shown.height()) / 2);
+  const PictureScale scale = Scaling();
+  return QPoint(scale.originX, scale.originY);
 }
 
 QPoint DesktopWindow::ToImage(const QPointF& p) const {
-  const int scale = Scale();
-  const QPoint origin = Origin();
-  auto down = [scale](double v) { return static_cast<int>(std::floor(v / scale)); };
-  return QPoint(down(p.x() - origin.x()), down(p.y() - origin.y()));
+  const PictureScale scale = Scaling();
+  return QPoint(ImagePixel(p.x(), scale.originX, scale.factor), ImagePixel(p.y(), scale.originY, scale.factor));
 }
 
-QRect DesktopWindow::CaretRect() const {
-  const int scale = Scale();
-  return QRect(Origin() + caret_.topLeft() * scale, caret_.size() * scale);
-}
+QRect DesktopWindow::CaretRect() const { return ToQRect(ClientBox(ToPart(caret_), Scaling())); }
 
 void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCaret) const {
   QRect shown;
@@ -533,15 +517,15 @@ void DesktopWindow::PaintView(QPainter& painter, const QRect& area, bool withCar
     // The caller's pixels as they stand, without a copy: 0xFFRRGGBB is RGB32.
     QImage picture(reinterpret_cast<const uchar*>(image_->pixels.data()), image_->width,
                    image_->height, static_cast<qsizetype>(image_->width) * 4, QImage::Format_RGB32);
-    const int scale = Scale();
-    const QPoint origin = Origin();
-    shown = QRect(origin, picture.size() * scale);
+    const PictureScale scale = Scaling();
+    shown = ToQRect(ClientBox({0, 0, image_->width, image_->height}, scale));
     QRect part = area & shown;
     if (!part.isEmpty()) {
       // The image pixels that cover the part, and where they go.
-      const QRect source = ImagePixelsUnder(part, origin, scale);
-      const QRect target(origin + source.topLeft() * scale, source.size() * scale);
-      if (!WriteDirect(painter, part, origin, scale)) {
+      const ImagePart under = PixelsUnder(ToPart(part), scale);
+      const QRect source = ToQRect(under);
+      const QRect target = ToQRect(ClientBox(under, scale));
+      if (!WriteDirect(painter, part, scale)) {
         // Whole pixels, nearest neighbour: no smoothing hint is set. The
         // clip is wanted even where the part is of whole image pixels: a
         // rectangle for a clip keeps the toolkit on its fast path, where the
@@ -583,21 +567,20 @@ void DesktopWindow::ComposeInto(Pixel* into, qsizetype stride, const QRect& area
   // What PaintView paints, without a painter: the image, black around it,
   // and the caret inverted. The image's pixels are read as they stand up to
   // date, without bringing the image itself up to date.
-  const int scale = Scale();
-  const QPoint origin = Origin();
+  const PictureScale scale = Scaling();
   QRect shown;
   if (image_ && image_->width > 0 && image_->height > 0) {
-    shown = QRect(origin, QSize(image_->width, image_->height) * scale);
+    shown = ToQRect(ClientBox({0, 0, image_->width, image_->height}, scale));
     const QRect part = area & shown;
     if (!part.isEmpty()) {
-      const QRect source = ImagePixelsUnder(part, origin, scale);
-      const ImagePart wanted{source.x(), source.y(), source.width(), source.height()};
-      if (scale == 1) {
+      const ImagePart wanted = PixelsUnder(ToPart(part), scale);
+      if (scale.factor == 1) {
         ReadPart(*image_, wanted, into + part.y() * stride + part.x(), static_cast<std::size_t>(stride));
       } else {
-        scratch_.resize(static_cast<std::size_t>(source.width()) * source.height());
-        ReadPart(*image_, wanted, scratch_.data(), static_cast<std::size_t>(source.width()));
-        CopyScaled(into, stride, part, origin, scale, {scratch_.data(), source.width(), source.topLeft()});
+        scratch_.resize(static_cast<std::size_t>(wanted.width) * wanted.height);
+        ReadPart(*image_, wanted, scratch_.data(), static_cast<std::size_t>(wanted.width));
+        CopyEnlarged(into, static_cast<std::size_t>(stride), ToPart(part), scale, scratch_.data(),
+                     static_cast<std::size_t>(wanted.width), wanted.x, wanted.y);
       }
     }
   }
@@ -613,14 +596,7 @@ void DesktopWindow::ComposeInto(Pixel* into, qsizetype stride, const QRect& area
   if (caretShown_ && caretPhase_) each(CaretRect() & area, [](Pixel p) { return p ^ 0x00FFFFFF; });
 }
 
-QRect DesktopWindow::ImagePixelsUnder(const QRect& part, QPoint origin, int scale) {
-  const int x0 = (part.left() - origin.x()) / scale, y0 = (part.top() - origin.y()) / scale;
-  const int x1 = (part.right() - origin.x()) / scale, y1 = (part.bottom() - origin.y()) / scale;
-  return QRect(QPoint(x0, y0), QPoint(x1, y1));
-}
-
-bool DesktopWindow::WriteDirect(QPainter& painter, const QRect& part, QPoint origin,
-                                int scale) const {
+bool DesktopWindow::WriteDirect(QPainter& painter, const QRect& part, const PictureScale& scale) const {
   // Only into a plain 32-bit image the painter reaches by a whole-pixel
   // shift (the backing store, a shot): there every pixel is written once,
   // straight from the image, where the toolkit's drawing of an enlarged
@@ -639,57 +615,9 @@ bool DesktopWindow::WriteDirect(QPainter& painter, const QRect& part, QPoint ori
   const int dx = static_cast<int>(shift.dx()), dy = static_cast<int>(shift.dy());
   if (dx != shift.dx() || dy != shift.dy()) return false;
   if (!into->rect().contains(part.translated(dx, dy))) return false;
-  CopyScaled(reinterpret_cast<Pixel*>(into->scanLine(dy)) + dx, into->bytesPerLine() / 4, part,
-             origin, scale, {image_->pixels.data(), image_->width, QPoint(0, 0)});
+  CopyEnlarged(reinterpret_cast<Pixel*>(into->scanLine(dy)) + dx, static_cast<std::size_t>(into->bytesPerLine() / 4),
+               ToPart(part), scale, image_->pixels.data(), static_cast<std::size_t>(image_->width), 0, 0);
   return true;
-}
-
-namespace {
-
-// Each of `count` pixels `Scale` times over.
-template <int Scale>
-void Enlarge(const Pixel* in, int count, Pixel* out) {
-  for (int i = 0; i < count; ++i) {
-    for (int k = 0; k < Scale; ++k) out[i * Scale + k] = in[i];
-  }
-}
-
-}  // namespace
-
-void DesktopWindow::CopyScaled(Pixel* into, qsizetype stride, const QRect& part, QPoint origin,
-                               int scale, const Source& source) const {
-  const QRect under = ImagePixelsUnder(part, origin, scale);
-  const std::size_t bytes = static_cast<std::size_t>(part.width()) * sizeof(Pixel);
-  // Whole image pixels across: each one enlarged at once.
-  const bool whole = (part.left() - origin.x()) % scale == 0 && (part.right() + 1 - origin.x()) % scale == 0;
-  int lastRow = -1;
-  Pixel* last = nullptr;
-  for (int y = part.top(); y <= part.bottom(); ++y) {
-    const int sy = (y - origin.y()) / scale;
-    Pixel* out = into + y * stride + part.left();
-    const Pixel* in = source.pixels + static_cast<qsizetype>(sy - source.at.y()) * source.stride +
-                      (under.left() - source.at.x());
-    if (sy == lastRow) {
-      std::memcpy(out, last, bytes);  // the same image row as the line above
-    } else if (scale == 1) {
-      std::memcpy(out, in, bytes);
-    } else if (whole && scale == 2) {
-      Enlarge<2>(in, under.width(), out);
-    } else if (whole && scale == 3) {
-      Enlarge<3>(in, under.width(), out);
-    } else if (whole && scale == 4) {
-      Enlarge<4>(in, under.width(), out);
-    } else {
-      Pixel* at = out;
-      for (int sx = under.left(); sx <= under.right(); ++sx) {
-        const int from = std::max(part.left(), origin.x() + sx * scale);
-        const int to = std::min(part.right() + 1, origin.x() + (sx + 1) * scale);
-        for (int x = from; x < to; ++x) *at++ = in[sx - under.left()];
-      }
-    }
-    lastRow = sy;
-    last = out;
-  }
 }
 
 QImage DesktopWindow::ShownPicture() const {

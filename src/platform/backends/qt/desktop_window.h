@@ -27,6 +27,7 @@
 #include "platform/kit/changed_boxes.h"
 #include "platform/kit/event_queue.h"
 #include "platform/kit/key_events.h"
+#include "platform/kit/picture_scale.h"
 #include "platform/kit/window_rules.h"
 #include "platform/backends/qt/x11_presenter.h"
 
@@ -110,6 +111,7 @@ class DesktopWindow : public Window {
   bool IsFullScreen() const { return fullScreen_; }
   // Device-independent pixels per image pixel, and where the image's
   // pixel (0, 0) stands in the client area.
+  PictureScale Scaling() const;
   int Scale() const;
   QPoint Origin() const;
   // What the client area shows now, without the caret (what F12 saves).
@@ -135,23 +137,10 @@ class DesktopWindow : public Window {
   void PaintDirect(const std::vector<QRect>& boxes);
   // Writes the pixels of `part` (client-area coordinates) straight into
   // the image the painter paints on, where it can; whether it did.
-  bool WriteDirect(QPainter& painter, const QRect& part, QPoint origin, int scale) const;
+  bool WriteDirect(QPainter& painter, const QRect& part, const PictureScale& scale) const;
   // What PaintView paints of `area`, written into pixels whose client-area
   // pixel (0, 0) is `into[0]`, rows `stride` pixels apart.
   void ComposeInto(Pixel* into, qsizetype stride, const QRect& area) const;
-  // Image pixels: pixel (at.x, at.y) of the image is pixels[0], rows
-  // `stride` pixels apart.
-  struct Source {
-    const Pixel* pixels;
-    qsizetype stride;
-    QPoint at;
-  };
-  // The image's pixels for `part` (inside what the image covers), enlarged,
-  // from `source`, which holds those under the part.
-  void CopyScaled(Pixel* into, qsizetype stride, const QRect& part, QPoint origin, int scale,
-                  const Source& source) const;
-  // The image pixels that cover `part` (client-area coordinates).
-  static QRect ImagePixelsUnder(const QRect& part, QPoint origin, int scale);
   QRect CaretRect() const;  // the caret in client-area coordinates
   QPoint ToImage(const QPointF& p) const;
   bool HandleBackendKey(QKeyEvent* event);

@@ -9,6 +9,7 @@
 
 #include "platform/cp932.h"
 #include "platform/kit/key_events.h"
+#include "platform/kit/picture_scale.h"
 #include "platform/kit/shots.h"
 #include "platform/system_clock.h"
 #include "platform/kit/timing_notes.h"
@@ -183,18 +184,17 @@ void Win32Window::PaintChanged() {
   if (repaintAll_) parts = {ImagePart{0, 0, image_->width, image_->height}};
   repaintAll_ = false;
   SettleImage();
-  const int scale = Scale();
-  const POINT origin = Origin();
+  const PictureScale scale = Scaling();
   const bool caret = focused_ && caret_.shown;
   if (caret) HideCaret(hwnd_);
   HDC dc = GetDC(hwnd_);
-  for (const ImagePart& part : parts) PaintPart(dc, part, scale, origin);
+  for (const ImagePart& part : parts) PaintPart(dc, part, scale);
   ReleaseDC(hwnd_, dc);
   if (caret) ShowCaret(hwnd_);
   NoteFirstFrame();
 }
 
-void Win32Window::PaintPart(HDC dc, const ImagePart& part, int scale, POINT origin) const {
+void Win32Window::PaintPart(HDC dc, const ImagePart& part, const PictureScale& scale) const {
   // The rows of the part as a top-down bitmap of their own: a source
   // rectangle as high as the bitmap means the same rows whether the system
   // counts them from the top or from the bottom.
@@ -205,8 +205,9 @@ void Win32Window::PaintPart(HDC dc, const ImagePart& part, int scale, POINT orig
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  StretchDIBits(dc, origin.x + part.x * scale, origin.y + part.y * scale, part.width * scale, part.height * scale,
-                part.x, 0, part.width, part.height, image_->row(part.y), &info, DIB_RGB_COLORS, SRCCOPY);
+  const ImagePart to = ClientBox(part, scale);
+  StretchDIBits(dc, to.x, to.y, to.width, to.height, part.x, 0, part.width, part.height, image_->row(part.y), &info,
+                DIB_RGB_COLORS, SRCCOPY);
 }
 
 void Win32Window::Dispatch(const MSG& msg) {
@@ -215,13 +216,12 @@ void Win32Window::Dispatch(const MSG& msg) {
 }
 
 int Win32Window::FittingScale() const {
-  int scale = askedZoom_ > 0 ? askedZoom_ : std::max(1, static_cast<int>(dpi_ / kBaseDpi));
+  const int most = askedZoom_ > 0 ? askedZoom_ : std::max(1, static_cast<int>(dpi_ / kBaseDpi));
   const RECT room = MonitorArea(hwnd_, true);
-  for (; scale > 1; --scale) {
-    const SIZE outer = OuterSizeAtDpi(kFrameStyle, setup_.client.width * scale, setup_.client.height * scale, dpi_);
-    if (outer.cx <= room.right - room.left && outer.cy <= room.bottom - room.top) break;
-  }
-  return scale;
+  return LargestFittingFactor(most, [&](int factor) {
+    const SIZE outer = OuterSizeAtDpi(kFrameStyle, setup_.client.width * factor, setup_.client.height * factor, dpi_);
+    return outer.cx <= room.right - room.left && outer.cy <= room.bottom - room.top;
+  });
 }
 
 SIZE Win32Window::WholeWindow() const {
@@ -255,25 +255,17 @@ void Win32Window::ToggleFullScreen() {
   if (focused_) PlaceCaret();
 }
 
-int Win32Window::Scale() const {
-  if (!fullScreen_) return scale_;
+PictureScale Win32Window::Scaling() const {
+  if (!fullScreen_) return {scale_, 0, 0};
   RECT client{};
   GetClientRect(hwnd_, &client);
-  return std::max(1, static_cast<int>(std::min(client.right / setup_.client.width, client.bottom / setup_.client.height)));
-}
-
-POINT Win32Window::Origin() const {
-  if (!fullScreen_) return POINT{0, 0};
-  RECT client{};
-  GetClientRect(hwnd_, &client);
-  const int scale = Scale();
-  return POINT{(client.right - setup_.client.width * scale) / 2, (client.bottom - setup_.client.height * scale) / 2};
+  return CentredIn(setup_.client.width, setup_.client.height, client.right, client.bottom);
 }
 
 POINT Win32Window::ToImage(LPARAM lParam) const {
-  const int scale = Scale();
-  const POINT origin = Origin();
-  return POINT{(GET_X_LPARAM(lParam) - origin.x) / scale, (GET_Y_LPARAM(lParam) - origin.y) / scale};
+  const PictureScale scale = Scaling();
+  return POINT{ImagePixel(GET_X_LPARAM(lParam), scale.originX, scale.factor),
+               ImagePixel(GET_Y_LPARAM(lParam), scale.originY, scale.factor)};
 }
 
 // What the client area shows, in image pixels: the image, as much of it as
@@ -283,7 +275,7 @@ void Win32Window::SaveShot() {
   if (!image_ || image_->width <= 0 || image_->height <= 0) return;
   RECT client{};
   GetClientRect(hwnd_, &client);
-  const int scale = Scale();
+  const int scale = Scaling().factor;
   const int width = fullScreen_ ? image_->width : std::min(image_->width, static_cast<int>((client.right + scale - 1) / scale));
   const int height = fullScreen_ ? image_->height : std::min(image_->height, static_cast<int>((client.bottom + scale - 1) / scale));
   if (width <= 0 || height <= 0) return;
@@ -337,10 +329,9 @@ void Win32Window::SetBar(int bar, int max, int position) {
 void Win32Window::PlaceCaret() {
   DestroyCaret();
   if (!caret_.shown) return;
-  const int scale = Scale();
-  const POINT origin = Origin();
-  CreateCaret(hwnd_, nullptr, caret_.w * scale, caret_.h * scale);
-  SetCaretPos(origin.x + caret_.x * scale, origin.y + caret_.y * scale);
+  const ImagePart at = ClientBox({caret_.x, caret_.y, caret_.w, caret_.h}, Scaling());
+  CreateCaret(hwnd_, nullptr, at.width, at.height);
+  SetCaretPos(at.x, at.y);
   ShowCaret(hwnd_);
 }
 
@@ -350,11 +341,12 @@ void Win32Window::Paint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   if (image_ && image_->width > 0 && image_->height > 0) {
-    const int scale = Scale();
-    const POINT origin = Origin();
-    PaintPart(dc, ImagePart{0, 0, image_->width, image_->height}, scale, origin);
+    const ImagePart whole{0, 0, image_->width, image_->height};
+    const PictureScale scale = Scaling();
+    PaintPart(dc, whole, scale);
     // Black around the image (fullscreen).
-    ExcludeClipRect(dc, origin.x, origin.y, origin.x + image_->width * scale, origin.y + image_->height * scale);
+    const ImagePart shown = ClientBox(whole, scale);
+    ExcludeClipRect(dc, shown.x, shown.y, shown.x + shown.width, shown.y + shown.height);
     FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     SelectClipRgn(dc, nullptr);  // the context is the window's own: it keeps its clip
     NoteFirstFrame();

@@ -20,6 +20,7 @@
 // and MessageBox.
 #include "platform/kit/changed_boxes.h"
 #include "platform/kit/event_queue.h"
+#include "platform/kit/picture_scale.h"
 #include "platform/kit/window_rules.h"
 #include "platform/platform.h"
 
@@ -67,7 +68,7 @@ class Win32Window final : public Window {
   // Paints what changed since the last time straight onto the window.
   void PaintChanged();
   // Copies `part` of the image (image pixels) to the client area.
-  void PaintPart(HDC dc, const ImagePart& part, int scale, POINT origin) const;
+  void PaintPart(HDC dc, const ImagePart& part, const PictureScale& scale) const;
   void Dispatch(const MSG& msg);
 
   // The factor for the monitor the window is on (or the one asked for),
@@ -80,8 +81,7 @@ class Win32Window final : public Window {
   void ToggleFullScreen();
   // Device pixels per image pixel, and where the image's pixel (0, 0) is
   // in the client area.
-  int Scale() const;
-  POINT Origin() const;
+  PictureScale Scaling() const;
   POINT ToImage(LPARAM lParam) const;
   void SaveShot();
 
