@@ -67,5 +67,28 @@ TEST(ChangedBoxes, APartIsClippedToItsImage) {
   }
 }
 
+TEST(ChangedBands, EachBandOfRowsAsWideAsItsChanges) {
+  // 20 x 19 pixels: bands of rows 0-7, 8-15 and 16-18.
+  Image now(20, 19);
+  std::fill(now.pixels.begin(), now.pixels.end(), Pixel{0xFF000000});
+  std::vector<Pixel> was(now.pixels);
+  EXPECT_TRUE(ChangedBands(now, was.data()).empty()) << "nothing changed";
+  now.row(3)[5] = 0xFFFFFFFF;
+  now.row(6)[12] = 0xFFFFFFFF;
+  now.row(18)[0] = 0xFFFFFFFF;   // in the short last band
+  now.row(18)[19] = 0xFFFFFFFF;
+  EXPECT_EQ(ChangedBands(now, was.data()),
+            (std::vector<ImagePart>{{5, 0, 8, 8}, {0, 16, 20, 3}}));
+  // Compared as the painted pixels show them: here with red and blue
+  // swapped, as in the page's canvas.
+  auto swapped = [](Pixel p) { return (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu); };
+  now.pixels = was;
+  now.row(9)[7] = 0xFF0000FF;
+  for (Pixel& p : was) p = swapped(p);
+  was[9 * 20 + 7] = 0xFFFF0000;  // painted as the page shows it: unchanged
+  was[10 * 20 + 2] = 0xFF0000FF;  // the page shows another colour here
+  EXPECT_EQ(ChangedBands(now, was.data(), swapped), (std::vector<ImagePart>{{2, 8, 1, 8}}));
+}
+
 }  // namespace
 }  // namespace bomp::platform

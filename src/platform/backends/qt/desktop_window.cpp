@@ -27,8 +27,6 @@
 namespace bomp::platform {
 namespace {
 
-// Rows of the image per band compared with what was painted.
-constexpr int kBand = 8;
 // Pixels more that are painted rather than a rectangle more: through the
 // toolkit a rectangle costs as much as some thousands of pixels, put on
 // the display directly hardly more than its own.
@@ -448,23 +446,8 @@ std::vector<QRect> DesktopWindow::TakeChangedBoxes() {
   if (!compare) return changed;
   // Else also the bands of rows that differ from what the window was last
   // seen to show, each as wide as its changes.
-  const std::size_t rowBytes = static_cast<std::size_t>(now.width) * sizeof(Pixel);
-  for (int y0 = 0; y0 < now.height; y0 += kBand) {
-    const int y1 = std::min(y0 + kBand, now.height);
-    int left = now.width, right = -1;
-    for (int y = y0; y < y1; ++y) {
-      const Pixel* shown = now.row(y);
-      const Pixel* was = painted_.row(y);
-      if (std::memcmp(shown, was, rowBytes) == 0) continue;
-      int l = 0, r = now.width - 1;
-      while (shown[l] == was[l]) ++l;
-      while (shown[r] == was[r]) --r;
-      left = std::min(left, l);
-      right = std::max(right, r);
-    }
-    if (right >= 0) {
-      changed.push_back(ToQRect(ClientBox({left, y0, right - left + 1, y1 - y0}, scale)));
-    }
+  for (const ImagePart& band : ChangedBands(now, painted_.pixels.data())) {
+    changed.push_back(ToQRect(ClientBox(band, scale)));
   }
   return changed;
 }

@@ -82,9 +82,6 @@ constexpr double kLongestBusyMs = 50;
 // cover: one box more costs the page a call, a few thousand pixels about as much.
 constexpr long long kJoinSlack = 4096;
 
-// The rows compared at a time when the caller does not say what changed.
-constexpr int kBand = 8;
-
 // The copy menu for the page: {"label": ..., "items": [[command, label], ...]}.
 std::string CopyMenuJson() {
   auto quoted = [](const char* text) {
@@ -318,20 +315,8 @@ void WebWindow::HandPicture() {
 // The caller did not say what changed: each band of rows that differs from
 // what the page was handed, as wide as its changes.
 void WebWindow::CompareAll(const Image& image) {
-  for (int y0 = 0; y0 < image.height; y0 += kBand) {
-    const int y1 = std::min(y0 + kBand, image.height);
-    int left = image.width, right = -1;
-    for (int y = y0; y < y1; ++y) {
-      const Pixel* now = image.row(y);
-      const Pixel* was = shown_.data() + static_cast<std::size_t>(y) * image.width;
-      int l = 0, r = image.width - 1;
-      while (l <= r && CanvasPixel(now[l]) == was[l]) ++l;
-      if (l > r) continue;
-      while (CanvasPixel(now[r]) == was[r]) --r;
-      left = std::min(left, l);
-      right = std::max(right, r);
-    }
-    if (right >= 0) changed_.Add({left, y0, right - left + 1, y1 - y0});
+  for (const ImagePart& band : ChangedBands(image, shown_.data(), [](Pixel p) { return CanvasPixel(p); })) {
+    changed_.Add(band);
   }
 }
 
