@@ -275,10 +275,13 @@ void Win32Window::SaveShot() {
   if (!image_ || image_->width <= 0 || image_->height <= 0) return;
   RECT client{};
   GetClientRect(hwnd_, &client);
-  const int scale = Scaling().factor;
-  const int width = fullScreen_ ? image_->width : std::min(image_->width, static_cast<int>((client.right + scale - 1) / scale));
-  const int height = fullScreen_ ? image_->height : std::min(image_->height, static_cast<int>((client.bottom + scale - 1) / scale));
-  if (width <= 0 || height <= 0) return;
+  const ImagePart whole{0, 0, image_->width, image_->height};
+  const ImagePart shown =
+      fullScreen_ ? whole
+                  : Within(PixelsUnder({0, 0, static_cast<int>(client.right), static_cast<int>(client.bottom)}, Scaling()),
+                           image_->width, image_->height);
+  const int width = shown.width, height = shown.height;
+  if (shown.empty()) return;
   Image shot(width, height);
   for (int y = 0; y < height; ++y) std::memcpy(shot.row(y), image_->row(y), static_cast<std::size_t>(width) * sizeof(Pixel));
   const std::string name = SaveNumberedShot(shot, lastShotNumber_);
