@@ -6,13 +6,15 @@
 // A key pressed or released while Alt is held (and Ctrl is not) is the
 // system's: it gives no event, except F10, which gives its KeyDown and
 // KeyUp. Alt itself gives its KeyDown only with Ctrl held, and its KeyUp
-// only when a key was pressed or released since it went down (Alt pressed
-// and let go alone is the system's). Every other press gives its KeyDown,
-// then its characters (keys_names.h): with Ctrl held the control
-// characters (Ctrl+C 3; none with Ctrl and Alt both held), Enter, Escape,
-// Backspace and Tab their codes, and otherwise the printable part of the
-// text the key typed in Shift_JIS (or, when the system told no text at all,
-// the key's own character); every other release gives its KeyUp.
+// unless it went down as the system's and no key has been the system's
+// since (Alt pressed and let go alone). These are the rules by which
+// Windows (and Wine) choose between a key message and a system key message.
+// Every other press gives its KeyDown, then its characters (keys_names.h):
+// with Ctrl held the control characters (Ctrl+C 3; none with Ctrl and Alt
+// both held), Enter, Escape, Backspace and Tab their codes, and otherwise
+// the printable part of the text the key typed, in Shift_JIS (or, when the
+// system told no text at all, the key's own character); every other
+// release gives its KeyUp.
 #pragma once
 
 #include <string>
