@@ -458,16 +458,13 @@ bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     case WM_CHAR: Typed(static_cast<wchar_t>(wParam)); return true;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-      const POINT at = ToImage(lParam);
-      events_.PushMouse(Event::Type::ButtonPress, ButtonOf(message), at.x, at.y);
-      return true;
-    }
+    case WM_MBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK: {
       const POINT at = ToImage(lParam);
-      events_.PushMouse(Event::Type::DoubleClick, ButtonOf(message), at.x, at.y);
+      const bool twice = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+      events_.PushMouse(twice ? Event::Type::DoubleClick : Event::Type::ButtonPress, ButtonOf(message), at.x, at.y);
       return true;
     }
     case WM_CONTEXTMENU: return ShowCopyMenu(lParam);
