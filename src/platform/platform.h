@@ -257,10 +257,10 @@ class Window {
   // Called by the screen after every size change and scroll.
   virtual void SetScrollBars(const ScrollBars& bars) = 0;
 
-  // The text caret: a w x h bar at (x, y) in client pixels, or hidden. The
+  // The text caret: a bar covering `bar` (client pixels), or hidden. The
   // backend draws and blinks it over the presented image; it never becomes
   // part of the image (nor of headless shots).
-  virtual void SetCaret(bool shown, int x, int y, int w, int h) = 0;
+  virtual void SetCaret(bool shown, const ImagePart& bar) = 0;
 
   // Removes the window from the screen. No event arrives afterwards; only
   // the destructor may follow. Called by the screen when it grants a close

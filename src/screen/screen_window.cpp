@@ -93,15 +93,15 @@ void UpdateCaret(WindowData& window) {
   if (!window.window) return;
   const ScreenState& s = window.state;
   if (s.caretShown && s.hasFocus) {
-    window.window->SetCaret(true, (s.cursorColumn - s.horizontalScroll) * s.cellWidth,
-                            (s.cursorRow - s.verticalScroll) * s.cellHeight, 2, s.cellHeight);
+    window.window->SetCaret(true, {(s.cursorColumn - s.horizontalScroll) * s.cellWidth,
+                                   (s.cursorRow - s.verticalScroll) * s.cellHeight, 2, s.cellHeight});
   } else {
     HideCaret(window);
   }
 }
 
 void HideCaret(WindowData& window) {
-  if (window.window) window.window->SetCaret(false, 0, 0, 2, window.state.cellHeight);
+  if (window.window) window.window->SetCaret(false, {0, 0, 2, window.state.cellHeight});
 }
 
 }  // namespace bomp::screen

@@ -41,8 +41,8 @@ class RecordingWindow : public Window {
   }
 
   void SetScrollBars(const ScrollBars& bars) override { window_->SetScrollBars(bars); }
-  void SetCaret(bool shown, int x, int y, int w, int h) override {
-    window_->SetCaret(shown, x, y, w, h);
+  void SetCaret(bool shown, const ImagePart& bar) override {
+    window_->SetCaret(shown, bar);
   }
   void Destroy() override { window_->Destroy(); }
 

@@ -30,8 +30,8 @@ class HeadlessWindow : public Window {
   void SetScrollBars(const ScrollBars& bars) override {
     if (platform_) platform_->scrollBars_ = bars;
   }
-  void SetCaret(bool shown, int x, int y, int w, int h) override {
-    if (platform_) platform_->caret_ = CaretState{shown, x, y, w, h};
+  void SetCaret(bool shown, const ImagePart& bar) override {
+    if (platform_) platform_->caret_ = CaretState{shown, bar.x, bar.y, bar.width, bar.height};
   }
   void Destroy() override {
     if (!platform_) return;

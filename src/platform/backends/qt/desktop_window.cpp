@@ -678,11 +678,11 @@ void DesktopWindow::SetScrollBars(const ScrollBars& bars) {
   ReportSize();
 }
 
-void DesktopWindow::SetCaret(bool shown, int x, int y, int w, int h) {
+void DesktopWindow::SetCaret(bool shown, const ImagePart& bar) {
   if (!frame_) return;
   QRect old = CaretRect();
   caretShown_ = shown;
-  caret_ = QRect(x, y, w, h);
+  caret_ = QRect(bar.x, bar.y, bar.width, bar.height);
   caretPhase_ = shown;
   if (shown) {
     caretTimer_.start();

@@ -96,7 +96,7 @@ class DesktopWindow : public Window {
   bool PollEvent(Event& event) override;
   bool WaitEvent(Event& event) override;
   void SetScrollBars(const ScrollBars& bars) override;
-  void SetCaret(bool shown, int x, int y, int w, int h) override;
+  void SetCaret(bool shown, const ImagePart& bar) override;
   void Destroy() override;
 
   // For tests and for message boxes: the top-level widget (nullptr once

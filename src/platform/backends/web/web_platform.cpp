@@ -121,8 +121,8 @@ class WebWindow : public Window {
   bool PollEvent(Event& event) override;
   bool WaitEvent(Event& event) override;
   void SetScrollBars(const ScrollBars&) override {}  // the canvas is always the whole client area
-  void SetCaret(bool shown, int x, int y, int w, int h) override {
-    if (platform_) page_set_caret(shown, x, y, w, h);
+  void SetCaret(bool shown, const ImagePart& bar) override {
+    if (platform_) page_set_caret(shown, bar.x, bar.y, bar.width, bar.height);
   }
   void Destroy() override;
 

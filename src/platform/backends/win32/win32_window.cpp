@@ -148,8 +148,8 @@ void Win32Window::SetScrollBars(const ScrollBars& bars) {
   SetBar(SB_VERT, bars.verticalMax, bars.verticalPosition);
 }
 
-void Win32Window::SetCaret(bool shown, int x, int y, int w, int h) {
-  caret_ = {shown, x, y, w, h};
+void Win32Window::SetCaret(bool shown, const ImagePart& bar) {
+  caret_ = {shown, bar.x, bar.y, bar.width, bar.height};
   if (focused_) PlaceCaret();
 }
 

@@ -57,7 +57,7 @@ class Win32Window final : public Window {
   bool PollEvent(Event& event) override;
   bool WaitEvent(Event& event) override;
   void SetScrollBars(const ScrollBars& bars) override;
-  void SetCaret(bool shown, int x, int y, int w, int h) override;
+  void SetCaret(bool shown, const ImagePart& bar) override;
   void Destroy() override;
 
  private:

@@ -238,7 +238,7 @@ TEST_F(Headless, OneWindowAtATime) {
 TEST_F(Headless, ScrollBarsCaretBeepsAndBoxesAreRecorded) {
   Start("");
   window_->SetScrollBars(ScrollBars{10, 2, 70, 5, 1, 19});
-  window_->SetCaret(true, 8, 18, 2, 18);
+  window_->SetCaret(true, {8, 18, 2, 18});
   platform_->Beep();
   platform_->Beep();
   platform_->MessageBox("GAME.EXE", "line\r\n", BoxIcon::Error, BoxButtons::OkHelp);
