@@ -202,6 +202,22 @@ class Window {
   // same address until the next Present or Destroy; the backend may read it
   // whenever it repaints, so Present itself only notes that the picture
   // changed. It never waits for the display.
+  //
+  // How soon the change is on the screen: not within Present, but the next
+  // time the backend has the script's thread and its frame (kFrameMs,
+  // kit/window_rules.h) has passed since its last paint:
+  // - the desktop (qt) paints in PollEvent, at most once a frame, and in
+  //   WaitEvent as soon as the frame is over (a pause paints nothing: the
+  //   frame services the window between pauses);
+  // - Windows (win32) paints in PollEvent, at most once a frame, and before
+  //   it waits for an event;
+  // - the page (web) hands the changed boxes to the page whenever the module
+  //   hands control back (a pause, a wait, a box), and the page puts them on
+  //   its canvas at its next animation frame;
+  // - headless paints nothing: a shot or copy reads the image as it stands.
+  // So on the desktop and on Windows a picture is on the screen by the first
+  // polling or wait a frame after it was presented; on the page by the
+  // animation frame after the next hand-back.
   virtual void Present(const Image& image) = 0;
 
   // As Present, when the caller knows that only `part` of the image (in
