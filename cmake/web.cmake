@@ -23,7 +23,8 @@ add_executable(bomp_web src/main.cpp)
 target_link_libraries(bomp_web PRIVATE bomp_game)
 set_target_properties(bomp_web PROPERTIES OUTPUT_NAME bomp SUFFIX ".js")
 target_link_options(bomp_web PRIVATE
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['page_sleep_until','page_yield']"
+  -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createBomp -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"

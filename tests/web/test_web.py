@@ -620,8 +620,8 @@ class WebTest(unittest.TestCase):
         """From now on window.pauses holds the play's sleeps, as the page
         serves them: when each began and ended, and its deadline."""
         browser.evaluate("""(() => { const p = bompModule.page, sleep = p.sleepUntil; window.pauses = [];
-            p.sleepUntil = (d) => { const t = performance.now();
-              return sleep(d).then(() => { if (d > 0) window.pauses.push([t, performance.now(), d]); }); }; })()""")
+            p.sleepUntil = (d, wake) => { const t = performance.now();
+              sleep(d, () => { if (d > 0) window.pauses.push([t, performance.now(), d]); wake(); }); }; })()""")
 
     @staticmethod
     def pauses_served(sleeps):

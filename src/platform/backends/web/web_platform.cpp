@@ -28,8 +28,14 @@ EM_JS(int, page_take_event, (int* record, char* key, int keySize, char* code, in
   return Module.page.takeEvent(record, key, keySize, code, codeSize);
 });
 EM_ASYNC_JS(void, page_wait_event, (), { await Module.page.eventArrived(); });
-EM_ASYNC_JS(void, page_sleep_until, (double deadline), { await Module.page.sleepUntil(deadline); });
-EM_ASYNC_JS(void, page_yield, (), { await Module.page.sleepUntil(0); });
+// The page wakes the program from a sleep (at an animation frame, or by a
+// timer) by calling `wake`; called at once, when the deadline has passed, it
+// lets the program go on without being suspended. A yield lets the page
+// handle what waits for it first. Both are Asyncify imports (cmake/web.cmake).
+EM_JS(void, page_sleep_until, (double deadline), {
+  return Asyncify.handleSleep((wake) => Module.page.sleepUntil(deadline, wake));
+});
+EM_JS(void, page_yield, (), { return Asyncify.handleSleep((wake) => Module.page.yield(wake)); });
 EM_JS(void, page_window_rules, (int blinkMs, const char* menu), {
   Module.page.windowRules(blinkMs, UTF8ToString(menu));
 });
@@ -190,7 +196,10 @@ class WebPlatform : public Platform {
   // The pauses' policy of every window backend with the page's pace
   // (kWebPauses, paced_sleep.h): a pause shorter than a frame is joined to
   // the next, so the page is awaited once for two ticks, and a pause that
-  // ended late is made up by the next ones.
+  // ended late is made up by the next ones. The page ends a short sleep at
+  // the first animation frame after its deadline and a long one by a timer,
+  // so the pauses that make one up may find their deadline passed: they go
+  // on at once.
   void Sleep(std::uint32_t ms) override { pauses_.Sleep(ms); }
 
   bool NextEvent(Event& event, bool wait) {
@@ -236,9 +245,9 @@ class WebPlatform : public Platform {
     ReleaseStoredFiles();
   }
 
-  // A pause's sleep: the page is awaited until the deadline (on the
-  // monotonic clock of paced_sleep.h; the page's timers count from its own
-  // origin).
+  // A pause's sleep: the page wakes the program once the deadline has
+  // passed (on the monotonic clock of paced_sleep.h; the page's clock counts
+  // from its own origin).
   void SleepUntil(std::int64_t deadlineNs) {
     BeforeWait();
     page_sleep_until(emscripten_get_now() + static_cast<double>(deadlineNs - MonotonicNowNs()) / 1e6);

@@ -328,6 +328,21 @@
     };
   })();
 
+  // The longest sleep that ends at an animation frame rather than a timer:
+  // a frame and a half.
+  const FRAME_SLEEP_MS = 25;
+
+  // Wakes the module from a sleep, from the page's own callback: the module
+  // runs until its next wait, and when it ends the run, its exit comes back
+  // as an ExitStatus thrown through here (onExit handles the exit itself).
+  function resume(wake) {
+    try {
+      wake();
+    } catch (e) {
+      if (!e || e.name !== 'ExitStatus') throw e;
+    }
+  }
+
   // ---- The start, the keys, fullscreen and touch --------------------------------
   // The page starts with an overlay over the game: a click, a tap or a key on
   // it gives the game the keyboard and lets the beep be heard. From then on
@@ -424,17 +439,26 @@
     eventArrived() {
       return queue.length ? Promise.resolve() : new Promise((resolve) => { waiter = resolve; });
     },
-    // Resolves once the deadline has passed: a timer may fire a fraction of
-    // a millisecond early, and is then set again.
-    sleepUntil(deadline) {
-      return new Promise((resolve) => {
-        const wait = () => {
-          const left = deadline - performance.now();
-          if (left <= 0) resolve();
-          else pacedTimeout(wait, Math.ceil(left));
-        };
-        wait();
-      });
+    // Wakes the module once the deadline has passed, at once if it has. A
+    // sleep that ends within a frame or so (the play's ticks) ends at the
+    // first animation frame after it, which then paints what the module
+    // drew: the page wakes once a frame, as any page that animates does.
+    // Longer sleeps, and every sleep while the tab is hidden (which gets no
+    // frames), take a timer; a timer may fire a fraction of a millisecond
+    // early, and is then set again.
+    sleepUntil(deadline, wake) {
+      const wait = () => {
+        const left = deadline - performance.now();
+        if (left <= 0) resume(wake);
+        else if (left <= FRAME_SLEEP_MS && document.visibilityState !== 'hidden') view.atFrame(wait);
+        else pacedTimeout(wait, Math.ceil(left));
+      };
+      if (deadline <= performance.now()) wake();
+      else wait();
+    },
+    // Wakes the module once the page has handled what is waiting for it.
+    yield(wake) {
+      pacedTimeout(() => resume(wake), 0);
     },
     // What the module holds one copy of for every window: the caret's blink
     // and the copy menu (JSON, see buildMenu).

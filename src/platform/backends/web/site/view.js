@@ -1,6 +1,7 @@
 // The window's picture in the page: the canvas, painted only where the
 // backend says the picture changed and only at an animation frame that
-// something asked for; the caret over it; and the canvas's size on the page.
+// something asked for; the caret over it; the canvas's size on the page;
+// and the frames the game's short sleeps wait for.
 'use strict';
 
 // The view of `canvas`; `heap()` gives the module's memory, `room()` the
@@ -17,9 +18,11 @@ function BompView(canvas, heap, room) {
   let boxes = [];     // [x, y, width, height], waiting for the next frame
   let caret = null, caretOn = true, caretShown = null;
   let asked = false;
+  let framing = false;  // in a frame, before its painting: what is handed over now is painted in it
+  let atFrame = [];     // what waits for the next frame (atFrame)
 
   function ask() {
-    if (!asked) {
+    if (!asked && !framing) {
       asked = true;
       requestAnimationFrame(frame);
     }
@@ -35,10 +38,28 @@ function BompView(canvas, heap, room) {
     return image;
   }
 
+  // What waits for the frame runs first (the game's sleeps: the module runs
+  // in them and hands its picture over), then the frame is painted.
   function frame() {
     asked = false;
+    const waiting = atFrame;
+    atFrame = [];
+    framing = true;
+    try {
+      for (const callback of waiting) callback();
+    } finally {
+      framing = false;
+    }
     paintNow();
   }
+
+  // A hidden page gets no frames: what waits for one is called at once.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'hidden') return;
+    const waiting = atFrame;
+    atFrame = [];
+    for (const callback of waiting) callback();
+  });
 
   const area = ([, , w, h]) => w * h;
   function union([ax, ay, aw, ah], [bx, by, bw, bh]) {
@@ -140,6 +161,15 @@ function BompView(canvas, heap, room) {
         boxes = [[x0, y0, x1 - x0, y1 - y0]];
       }
       ask();
+    },
+    // Calls `callback` at the next animation frame, before it is painted
+    // (at once if the page is hidden before that frame).
+    atFrame(callback) {
+      atFrame.push(callback);
+      if (!asked) {
+        asked = true;
+        requestAnimationFrame(frame);
+      }
     },
     setCaret(shown, x, y, w, h) {
       const was = caret;
