@@ -652,6 +652,9 @@ class WebTest(unittest.TestCase):
         stat = "(() => { try { return bompModule.FS.stat('score').mtime.getTime(); } catch (e) { return 0; } })()"
         made = b.wait_for(stat)
         self.record_pauses(b)
+        # The page's timers from now on: the play's pauses end at animation frames.
+        b.evaluate("""(() => { window.timers = 0; const set = window.setTimeout;
+            window.setTimeout = (...a) => { ++window.timers; return set(...a); }; })()""")
         time.sleep(0.5)
         started = time.monotonic()
         b.key(" ", "Space", 0x20, " ")
@@ -661,6 +664,7 @@ class WebTest(unittest.TestCase):
             b.key(" ", "Space", 0x20, " ")
         pauses = self.pauses_of_the_play(b)
         self.assertGreaterEqual(self.pauses_served(pauses), 2999)
+        self.assertLessEqual(b.evaluate("window.timers"), 10, "the play's pauses took timers")
         length = (pauses[-1][1] - pauses[0][0]) / 1000
         late = max(end - start for start, end, _ in pauses)
         self.assertLessEqual(length, LONGEST_PLAY_S,
