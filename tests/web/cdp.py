@@ -120,6 +120,19 @@ class Browser:
         self.call("Runtime.enable", session=session)
         return session
 
+    def attached(self, kind, timeout=None):
+        """The session of the first target of `kind` ("iframe", ...) attached
+        to the page (after Target.setAutoAttach with flat sessions)."""
+        deadline = time.monotonic() + (timeout or self.timeout)
+        while time.monotonic() < deadline:
+            for event in self.events:
+                if (event.get("method") == "Target.attachedToTarget" and
+                        event["params"]["targetInfo"]["type"] == kind):
+                    return event["params"]["sessionId"]
+            self.page("Runtime.evaluate", {"expression": "0"})  # takes in the events sent meanwhile
+            time.sleep(0.1)
+        raise TimeoutError(f"no {kind} attached within the time allowed")
+
     def call(self, method, params=None, session=None):
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params or {}}

@@ -859,6 +859,38 @@ class WebTest(unittest.TestCase):
         # A pause of 10 ms a tick, and the tick's work: at least 90 of the 100 a second.
         self.assertGreaterEqual(pauses, 90 * seconds, f"{pauses} pauses in {seconds:.1f} s")
 
+    def test_a_play_in_another_sites_frame_keeps_its_pace_out_of_sight(self):
+        # The page in a frame of a page of another origin (localhost beside
+        # 127.0.0.1), which the browser gives no animation frames while the
+        # frame is scrolled out of sight.
+        port = self.server.server_address[1]
+        with open(os.path.join(self.cases, "outer.html"), "w") as f:
+            f.write(f'<!DOCTYPE html><body style="margin:0"><iframe src="{self.origin}/index.html" '
+                    'style="width:760px;height:560px;border:0"></iframe><div style="height:5000px"></div>')
+        with cdp.Browser() as b:
+            b.page("Target.setAutoAttach", {"autoAttach": True, "waitForDebuggerOnStart": False, "flatten": True})
+            b.open(f"http://localhost:{port}/cases/outer.html")
+            outer, frame = b.session, b.attached("iframe")
+            b.session = frame
+            b.call("Runtime.enable", session=frame)
+            b.wait_for("document.body && document.body.dataset.started")
+            self.record_pauses(b)
+            b.session = outer
+            for kind in ("mousePressed", "mouseReleased"):  # on the start, which gives the frame the keys
+                b.page("Input.dispatchMouseEvent", {"type": kind, "x": 380, "y": 280, "button": "left",
+                                                    "clickCount": 1})
+            time.sleep(0.5)
+            b.key(" ", "Space", 0x20, " ")
+            b.evaluate("window.scrollTo(0, 3000)")
+            time.sleep(0.5)
+            b.session = frame
+            out = b.evaluate("[performance.now(), window.pauses.length]")
+            time.sleep(4)
+            back = b.evaluate("[performance.now(), window.pauses.length]")
+            sleeps = b.evaluate("window.pauses")[out[1]:back[1]]
+        seconds, pauses = (back[0] - out[0]) / 1000, self.pauses_served(sleeps)
+        self.assertGreaterEqual(pauses, 90 * seconds, f"{pauses} pauses in {seconds:.1f} s out of sight")
+
 
     # ---- What the headless mode reads --------------------------------------------------
     def headless_status(self, query):

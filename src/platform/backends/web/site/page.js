@@ -443,14 +443,14 @@
     // sleep that ends within a frame or so (the play's ticks) ends at the
     // first animation frame after it, which then paints what the module
     // drew: the page wakes once a frame, as any page that animates does.
-    // Longer sleeps, and every sleep while the tab is hidden (which gets no
-    // frames), take a timer; a timer may fire a fraction of a millisecond
-    // early, and is then set again.
+    // Longer sleeps, and every sleep while no frames come (a hidden tab, a
+    // page out of sight in another's frame), take a timer; a timer may fire
+    // a fraction of a millisecond early, and is then set again.
     sleepUntil(deadline, wake) {
       const wait = () => {
         const left = deadline - performance.now();
         if (left <= 0) resume(wake);
-        else if (left <= FRAME_SLEEP_MS && document.visibilityState !== 'hidden') view.atFrame(wait);
+        else if (left <= FRAME_SLEEP_MS && view.framesCome()) view.atFrame(wait);
         else pacedTimeout(wait, Math.ceil(left));
       };
       if (deadline <= performance.now()) wake();

@@ -53,13 +53,22 @@ function BompView(canvas, heap, room) {
     paintNow();
   }
 
-  // A hidden page gets no frames: what waits for one is called at once.
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState !== 'hidden') return;
+  // A hidden page gets no frames, nor does a page in a frame of another
+  // page while it is out of sight: what waits for one is called at once
+  // (and waits otherwise, see framesCome).
+  let inSight = true;
+  function noFrames() {
     const waiting = atFrame;
     atFrame = [];
     for (const callback of waiting) callback();
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') noFrames();
   });
+  new IntersectionObserver((entries) => {
+    inSight = entries[entries.length - 1].isIntersecting;
+    if (!inSight) noFrames();
+  }).observe(canvas);
 
   const area = ([, , w, h]) => w * h;
   function union([ax, ay, aw, ah], [bx, by, bw, bh]) {
@@ -162,8 +171,12 @@ function BompView(canvas, heap, room) {
       }
       ask();
     },
+    // Whether animation frames come: the page is shown and the canvas in sight.
+    framesCome() {
+      return inSight && document.visibilityState !== 'hidden';
+    },
     // Calls `callback` at the next animation frame, before it is painted
-    // (at once if the page is hidden before that frame).
+    // (at once if frames stop coming before that frame).
     atFrame(callback) {
       atFrame.push(callback);
       if (!asked) {
