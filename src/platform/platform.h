@@ -337,8 +337,9 @@ class Platform {
   //   qt/, win32/  frame 16 ms, joined under a frame, no catch-up (the
   //                system's timers wake on time);
   //   web/         frame 16 ms, joined under a frame, a run catches up a
-  //                pause that ended up to 250 ms late (the page's timers
-  //                wake late now and then).
+  //                pause that ended up to 250 ms late (a pause ends at
+  //                the page's animation frames, or its timers while no
+  //                frames come, which wake late now and then).
   // The headless backend moves its virtual clock by exactly `ms`.
   virtual void Sleep(std::uint32_t ms) = 0;
 

@@ -49,8 +49,9 @@ struct PausePace {
 // on the system's timers, which wake on time: their runs catch up nothing.
 inline constexpr PausePace kDesktopPauses{};
 inline constexpr PausePace kWin32Pauses{};
-// The page's timers wake late by a painted frame or a collection now and
-// then: a run catches up a pause that ended up to 250 ms late.
+// The page's pauses end at its animation frames (a timer while no frames
+// come), which wake late by a frame or a collection now and then: a run
+// catches up a pause that ended up to 250 ms late.
 inline constexpr PausePace kWebPauses{kFrameMs * kNsPerMs, true, 250 * kNsPerMs};
 
 // The clocks under the pauses: nanoseconds on a monotonic clock, and a sleep
