@@ -42,10 +42,28 @@ enum class Op { Add, Subtract, Multiply, Divide, Remainder, ShiftLeft, ShiftRigh
 // same bits either way.
 bool SignMatters(Op op) { return op == Op::Divide || op == Op::Remainder || op == Op::ShiftRight; }
 
+// The compiler's signed type overflows with undefined behaviour, where the
+// portable one wraps: the operations whose bits do not depend on the sign
+// are taken on its unsigned twin.
+template <typename T>
+struct WrappingOf {
+  using type = T;
+};
+#if defined(__SIZEOF_INT128__)
+template <>
+struct WrappingOf<__int128> {
+  using type = unsigned __int128;
+};
+#endif
+
 // The operation, once as a binary operator and once as its assignment form
 // (which must agree).
 template <typename T>
 Halves Apply(Op op, Halves a, Halves b) {
+  using Wrapping = typename WrappingOf<T>::type;
+  if constexpr (!std::is_same_v<Wrapping, T>) {
+    if (!SignMatters(op)) return Apply<Wrapping>(op, a, b);
+  }
   const T x = Make<T>(a), y = Make<T>(b);
   const int n = static_cast<int>(b.low);
   T r = x, compound = x;
