@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "data/files.h"
 #include "data/numbers.h"
+#include "data/raised.h"
 #include "data/strings.h"
 #include "support/test_support.h"
 
@@ -100,6 +102,35 @@ class ReplacementTest : public FileTest {
   }
   const std::string oldBytes_ = TableBytes(1488, 744, 0);
   const std::string newBytes_ = TableBytes(0, 0, 0);
+
+  // A second open of the score file while a first is open, for each pair of
+  // modes and sharings: refused with error 75 where the first one's sharing
+  // (or the second one's) keeps it out, and never touching the file.
+  void ExpectSharingKept() {
+    struct Case {
+      const char* what;
+      std::int32_t firstMode, firstSharing, secondMode, secondSharing;
+      std::optional<Raised> expected;
+    };
+    const std::optional<Raised> refused = Raised{75, 0x2008};
+    const Case cases[] = {
+        {"reader letting others read, then a writer", data::kSequentialInput, 1, data::kSequentialOutput, 1, refused},
+        {"reader letting nobody in, then a reader", data::kSequentialInput, 4, data::kSequentialInput, 1, refused},
+        {"reader letting others read, then a reader", data::kSequentialInput, 1, data::kSequentialInput, 1, std::nullopt},
+        {"reader letting others write, then a reader", data::kSequentialInput, 3, data::kSequentialInput, 3, std::nullopt},
+        {"reader letting others write, then a writer", data::kSequentialInput, 3, data::kSequentialOutput, 1, std::nullopt},
+        {"writer, then a reader letting others read", data::kSequentialOutput, 1, data::kSequentialInput, 1, refused},
+        {"writer, then a writer", data::kSequentialOutput, 1, data::kSequentialOutput, 4, refused},
+        {"writer, then a reader letting others write", data::kSequentialOutput, 1, data::kSequentialInput, 3, std::nullopt},
+    };
+    for (const Case& c : cases) {
+      Open("score", c.firstMode, c.firstSharing, 1);
+      EXPECT_EQ(RaisedBy([&] { Open("score", c.secondMode, c.secondSharing, 2); }), c.expected) << c.what;
+      data::CloseAllFiles();
+      EXPECT_EQ(Get("score"), oldBytes_) << c.what;
+      EXPECT_TRUE(Others().empty()) << c.what;
+    }
+  }
 };
 
 }  // namespace bomp::test

@@ -21,13 +21,11 @@ void PacedSleep::Sleep(std::uint32_t ms) {
   const std::int64_t now = clock_.nowNs();
   const std::int64_t length = static_cast<std::int64_t>(ms) * kNsPerMs;
   if (owing_) {
-    // The owed pause and this one, from the owed deadline.
+    // The owed pause and this one, from the owed deadline (still ahead, or
+    // passed by at most what keeps the pace).
     owing_ = false;
-    const std::int64_t deadline = now - lastDeadlineNs_ <= std::max(length, pace_.catchUpNs)
-                                      ? lastDeadlineNs_ + length
-                                      : now + length;
-    lastDeadlineNs_ = deadline;
-    clock_.sleepUntilNs(deadline);
+    lastDeadlineNs_ = Deadline(std::max(now, lastDeadlineNs_), lastDeadlineNs_, ms, pace_.catchUpNs);
+    clock_.sleepUntilNs(lastDeadlineNs_);
     return;
   }
   const std::int64_t deadline = Deadline(now, lastDeadlineNs_, ms, pace_.catchUpNs);

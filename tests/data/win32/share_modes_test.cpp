@@ -19,40 +19,9 @@ namespace {
 using test::Raised;
 using test::RaisedBy;
 
-class ShareModesTest : public test::FileTest {
- protected:
-  void SetUp() override {
-    FileTest::SetUp();
-    Put("score", oldBytes_);
-  }
-  const std::string oldBytes_ = TableBytes(1488, 744, 0);
-};
+using ShareModesTest = test::ReplacementTest;
 
-TEST_F(ShareModesTest, SharingIsARealShareMode) {
-  struct Case {
-    const char* what;
-    std::int32_t firstMode, firstSharing, secondMode, secondSharing;
-    std::optional<Raised> expected;
-  };
-  const std::optional<Raised> refused = Raised{75, 0x2008};
-  const Case cases[] = {
-      {"reader letting others read, then a writer", kSequentialInput, 1, kSequentialOutput, 1, refused},
-      {"reader letting nobody in, then a reader", kSequentialInput, 4, kSequentialInput, 1, refused},
-      {"reader letting others read, then a reader", kSequentialInput, 1, kSequentialInput, 1, std::nullopt},
-      {"reader letting others write, then a reader", kSequentialInput, 3, kSequentialInput, 3, std::nullopt},
-      {"reader letting others write, then a writer", kSequentialInput, 3, kSequentialOutput, 1, std::nullopt},
-      {"writer, then a reader letting others read", kSequentialOutput, 1, kSequentialInput, 1, refused},
-      {"writer, then a writer", kSequentialOutput, 1, kSequentialOutput, 4, refused},
-      {"writer, then a reader letting others write", kSequentialOutput, 1, kSequentialInput, 3, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    Open("score", c.firstMode, c.firstSharing, 1);
-    EXPECT_EQ(RaisedBy([&] { Open("score", c.secondMode, c.secondSharing, 2); }), c.expected) << c.what;
-    CloseAllFiles();
-    EXPECT_EQ(Get("score"), oldBytes_) << c.what;
-    EXPECT_TRUE(Others().empty()) << c.what;
-  }
-}
+TEST_F(ShareModesTest, SharingIsARealShareMode) { ExpectSharingKept(); }
 
 TEST_F(ShareModesTest, AnotherProgramsOpenWithoutSharingKeepsTheGameOut) {
   HANDLE other = CreateFileW(L"score", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
