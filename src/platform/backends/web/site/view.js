@@ -7,7 +7,9 @@
 // The view of `canvas`; `heap()` gives the module's memory, `room()` the
 // page's size left for the canvas ({width, height}, CSS pixels).
 function BompView(canvas, heap, room) {
-  const context = canvas.getContext('2d');
+  // Opaque: every pixel the game draws is, and the browser composes an
+  // opaque canvas without blending it with the page under it.
+  const context = canvas.getContext('2d', { alpha: false });
   // Past this many boxes waiting for a frame, they are painted as one.
   const mostBoxes = 64;
   // Boxes waiting for a frame are joined where their union covers at most
@@ -65,10 +67,15 @@ function BompView(canvas, heap, room) {
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') noFrames();
   });
-  new IntersectionObserver((entries) => {
-    inSight = entries[entries.length - 1].isIntersecting;
-    if (!inSight) noFrames();
-  }).observe(canvas);
+  // Only a page inside another's frame loses its frames to scrolling: a
+  // page of its own has them while it is shown, wherever the canvas is, and
+  // is spared the observer's work at every frame.
+  if (window.top !== window) {
+    new IntersectionObserver((entries) => {
+      inSight = entries[entries.length - 1].isIntersecting;
+      if (!inSight) noFrames();
+    }).observe(canvas);
+  }
 
   const area = ([, , w, h]) => w * h;
   function union([ax, ay, aw, ah], [bx, by, bw, bh]) {
