@@ -142,17 +142,13 @@ function BompView(canvas, heap, room) {
     return factor;
   }
 
-  let blinking = 0;
+  let blinkMs = 0, blinking = 0;
 
   return {
     fit,
     // The caret's blink: shown, then hidden, for `ms` each.
     setBlink(ms) {
-      clearInterval(blinking);
-      blinking = setInterval(() => {
-        caretOn = !caretOn;
-        if (caret || caretShown) ask();
-      }, ms);
+      blinkMs = ms;
     },
     // A new window of width x height.
     open(width, height) {
@@ -191,15 +187,29 @@ function BompView(canvas, heap, room) {
         requestAnimationFrame(frame);
       }
     },
+    // As in the desktop's window: a caret placed shows at once and blinks
+    // from then on; a hidden one stops blinking, so a screen without a
+    // caret wakes the page for none.
     setCaret(shown, x, y, w, h) {
       const was = caret;
       caret = shown ? { x, y, w, h } : null;
-      if (JSON.stringify(was) !== JSON.stringify(caret)) ask();
+      clearInterval(blinking);
+      blinking = 0;
+      caretOn = true;
+      if (caret && blinkMs > 0) {
+        blinking = setInterval(() => {
+          caretOn = !caretOn;
+          ask();
+        }, blinkMs);
+      }
+      if (JSON.stringify(was) !== JSON.stringify(caret) || (caret && !caretShown)) ask();
     },
     // The window goes: its last picture stays, painted now, without the
     // caret; the memory behind it may go.
     close() {
       caret = null;
+      clearInterval(blinking);
+      blinking = 0;
       paintNow();
       source = null;
       image = null;
