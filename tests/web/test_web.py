@@ -555,6 +555,23 @@ class WebTest(unittest.TestCase):
         self.start_page()
         self.assertIsNone(self.wait_for_canvas(title))
 
+    def test_a_screen_without_a_caret_wakes_the_page_for_nothing(self):
+        # Every timer and animation frame the page's scripts get, counted as it comes.
+        counting = """window.wakes = 0;
+            for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+              const set = window[name];
+              window[name] = (callback, ...rest) => set((...a) => { ++window.wakes; return callback(...a); }, ...rest);
+            }"""
+        title = self.linux_shot("at 500 shot title.png\nat 600 close\n", "title.png")
+        with self.before_each_page(counting):
+            self.start_page()
+        self.assertIsNone(self.wait_for_canvas(title))
+        time.sleep(1)
+        b = self.browser
+        before = b.evaluate("window.wakes")
+        time.sleep(2)
+        self.assertEqual(b.evaluate("window.wakes") - before, 0, "the title woke the page")
+
     def test_ctrl_c_shows_its_prompt_and_never_copies(self):
         prompt = self.linux_shot("at 500 key ctrl+c\nat 1000 shot prompt.png\nat 1500 close\n", "prompt.png")
         self.start_page()
