@@ -275,7 +275,9 @@ class Window {
 
   // The text caret: a bar covering `bar` (client pixels), or hidden. The
   // backend draws and blinks it over the presented image; it never becomes
-  // part of the image (nor of headless shots).
+  // part of the image (nor of headless shots). Each call shown shows it at
+  // once and starts its blink anew (kCaretBlinkMs, as the system caret's
+  // placing does); hidden, nothing blinks.
   virtual void SetCaret(bool shown, const ImagePart& bar) = 0;
 
   // Removes the window from the screen. No event arrives afterwards; only
