@@ -144,6 +144,16 @@ function BompView(canvas, heap, room) {
 
   let blinkMs = 0, blinking = 0;
 
+  // The caret's blink starts anew, shown first, or stops.
+  function blink(on) {
+    clearInterval(blinking);
+    caretOn = true;
+    blinking = on && blinkMs > 0 ? setInterval(() => {
+      caretOn = !caretOn;
+      ask();
+    }, blinkMs) : 0;
+  }
+
   return {
     fit,
     // The caret's blink: shown, then hidden, for `ms` each.
@@ -193,23 +203,14 @@ function BompView(canvas, heap, room) {
     setCaret(shown, x, y, w, h) {
       const was = caret;
       caret = shown ? { x, y, w, h } : null;
-      clearInterval(blinking);
-      blinking = 0;
-      caretOn = true;
-      if (caret && blinkMs > 0) {
-        blinking = setInterval(() => {
-          caretOn = !caretOn;
-          ask();
-        }, blinkMs);
-      }
+      blink(caret !== null);
       if (JSON.stringify(was) !== JSON.stringify(caret) || (caret && !caretShown)) ask();
     },
     // The window goes: its last picture stays, painted now, without the
     // caret; the memory behind it may go.
     close() {
       caret = null;
-      clearInterval(blinking);
-      blinking = 0;
+      blink(false);
       paintNow();
       source = null;
       image = null;
